@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalKit/Common/ProcessBlock/Speed/CurveSequencer.h"
+
+#include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+// Clamps to 0..1; NaN becomes 0.
+float unitClamp(float value)
+{
+    return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
+// S-shaped 0..1 -> 0..1.
+double ease(double x)
+{
+    return std::sin(x * pi - pi / 2.0) * 0.5 + 0.5;
+}
+} // namespace
+
+CurveSequencer::CurveSequencer(unsigned long length)
+    : Sequencer(builtSteps),
+      stepCurves(builtSteps)
+{
+    for (auto& curve : stepCurves)
+        curve.store(1, std::memory_order_relaxed);
+    setLength(length);
+}
+
+void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuffer, float* out,
+                             unsigned long frames, unsigned long offset)
+{
+    SignalProcessing::clear(out, frames);
+    const double quarterPerSample = timeline.quarterNotesPerSample(sampleRate);
+    const double stepsPerQuarterNow = getStepsPerQuarter();
+    const bool isSyncedNow = isSynced();
+    const bool isContinuous = continuous.load(std::memory_order_relaxed);
+    const bool isLooping = loop.load(std::memory_order_relaxed);
+    const int64_t smoothing = smoothingSamples.load(std::memory_order_relaxed);
+    timeline.skip(offset, quarterPerSample);
+
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        const double beat = timeline.advance(quarterPerSample);
+        const bool triggered = trigger != nullptr && trigger[i] > 0.0f;
+
+        if (isContinuous)
+        {
+            freePhase += quarterPerSample;
+            if (stepPosition.load(std::memory_order_relaxed) == startPosition)
+                changeStep();
+        }
+        else
+        {
+            if (running)
+                freePhase += quarterPerSample;
+            if (triggered && isSyncedNow)
+            {
+                stepCounter = stepCounterAt(beat);
+                stepPosition.store(wrapIntoLength(stepCounter), std::memory_order_relaxed);
+                changeStep();
+            }
+            else if (triggered)
+                triggerFree();
+        }
+
+        const int32_t position = stepPosition.load(std::memory_order_relaxed);
+        // Synced steps take their phase from the beat; free and continuous ones count their own.
+        if (isSyncedNow && !isContinuous)
+        {
+            if (position >= 0)
+                phase.store(std::clamp(beat * stepsPerQuarterNow - static_cast<double>(stepCounter), 0.0, 1.0),
+                            std::memory_order_relaxed);
+        }
+        else
+            advanceFreePhase(quarterPerSample, stepsPerQuarterNow, isLooping);
+
+        const float amountNow = amount != nullptr ? unitClamp(amount[i]) : 1.0f;
+        const float randomnessNow = randomnessBuffer != nullptr ? unitClamp(randomnessBuffer[i]) : 0.0f;
+        float value = shapedValue(amountNow, randomnessNow);
+
+        if (samplesSinceStepChange < smoothing && stepPosition.load(std::memory_order_relaxed) >= 0)
+        {
+            const double weight = ease(static_cast<double>(samplesSinceStepChange) / static_cast<double>(smoothing));
+            value = static_cast<float>(value * weight + (1.0 - weight) * previousValue);
+        }
+
+        curveValue = value;
+        out[i] = value;
+        ++samplesSinceStepChange;
+    }
+
+    if (bipolar.load(std::memory_order_relaxed))
+        SignalProcessing::mul_s_add_s(out, 2.0f, -1.0f, out, frames);
+}
+
+void CurveSequencer::advanceFreePhase(double quarterPerSample, double stepsPerQuarterNow, bool isLooping)
+{
+    const double x = stepsPerQuarterNow * freePhase;
+    if (x <= 1.0)
+    {
+        phase.store(x, std::memory_order_relaxed);
+        return;
+    }
+
+    const int32_t position = stepPosition.load(std::memory_order_relaxed);
+    const bool onLastStep = position == static_cast<int32_t>(getLength()) - 1;
+    if (!isLooping && onLastStep && wrapCount != 0)
+    {
+        // The sequence stops on its last step.
+        freePhase -= quarterPerSample;
+        running = false;
+        wrapCount = 1;
+        changeStep();
+        return;
+    }
+
+    // At most one step per sample, so the phase stays inside 0..1 even when the step length has
+    // just shrunk a lot.
+    const double newPhase = std::min(x - 1.0, 1.0);
+    phase.store(newPhase, std::memory_order_relaxed);
+    freePhase = newPhase / stepsPerQuarterNow;
+    stepPosition.store(wrapIntoLength(static_cast<int64_t>(position) + 1), std::memory_order_relaxed);
+    ++wrapCount;
+    changeStep();
+}
+
+void CurveSequencer::triggerFree()
+{
+    const bool stepPlaying = running && stepPosition.load(std::memory_order_relaxed) >= 0;
+    if (!restartOnTrigger.load(std::memory_order_relaxed) && stepPlaying)
+    {
+        changeStep();
+        return;
+    }
+
+    freePhase = 0.0;
+    if (++triggerCount >= triggersPerStep.load(std::memory_order_relaxed))
+    {
+        if (sharedPosition && sharedStepPointer != nullptr)
+        {
+            *sharedStepPointer = wrapIntoLength(static_cast<int64_t>(*sharedStepPointer) + 1);
+            stepPosition.store(*sharedStepPointer, std::memory_order_relaxed);
+        }
+        else
+            stepPosition.store(wrapIntoLength(static_cast<int64_t>(stepPosition.load(std::memory_order_relaxed)) + 1),
+                               std::memory_order_relaxed);
+        triggerCount = 0;
+        running = true;
+    }
+    changeStep();
+}
+
+void CurveSequencer::changeStep()
+{
+    const int32_t stored = stepPosition.load(std::memory_order_relaxed);
+    // Wrapping also keeps a position taken before the length was shortened inside the steps.
+    const int32_t position = stored < 0 ? 0 : wrapIntoLength(stored);
+    stepPosition.store(position, std::memory_order_relaxed);
+    const auto next = static_cast<unsigned long>(position + 1 >= static_cast<int32_t>(getLength()) ? 0 : position + 1);
+
+    currentStep = getStep(static_cast<unsigned long>(position));
+    nextStep = getStep(next);
+    previousValue = curveValue;
+    currentRandomOffset = nextRandomOffset;
+    // Each segment ends on the offset with which the following one starts.
+    nextRandomOffset = static_cast<float>(nextBipolarRandom() * 0.5);
+    samplesSinceStepChange = 0;
+}
+
+float CurveSequencer::shapedValue(float amountNow, float randomnessNow) const
+{
+    float start = 0.0f;
+    float end = 0.0f;
+    double p = phase.load(std::memory_order_relaxed);
+
+    if (stepPosition.load(std::memory_order_relaxed) < 0)
+    {
+        // Before the first step the output rests on the first step's value.
+        start = end = getStepValue(0);
+    }
+    else
+    {
+        const float a = currentRandomOffset * randomnessNow + currentStep.value;
+        const float towardsNext = nextStep.curve == 3 ? 1.0f : nextRandomOffset * randomnessNow + nextStep.value;
+        switch (currentStep.curve)
+        {
+        case 0: start = end = a; break;
+        case 1: start = a; end = towardsNext; break;
+        case 2: start = a; end = 1.0f; break;
+        case 3: start = 1.0f; end = a; break;
+        case 4:
+            start = a;
+            end = towardsNext;
+            p = ease(p);
+            break;
+        default: start = a; end = 0.0f; break;
+        }
+    }
+
+    const float target = getDefaultValue();
+    const float scaledStart = target - (target - unitClamp(start)) * amountNow;
+    const float scaledEnd = target - (target - unitClamp(end)) * amountNow;
+    return static_cast<float>(scaledEnd * p + (1.0 - p) * scaledStart);
+}
+
+void CurveSequencer::reset()
+{
+    Sequencer::reset();
+    previousValue = 0.0f;
+    samplesSinceStepChange = 0;
+    freePhase = 0.0;
+    phase.store(0.0, std::memory_order_relaxed);
+    running = true;
+    wrapCount = 0;
+}
+
+float CurveSequencer::getPosition() const
+{
+    return static_cast<float>(static_cast<double>(stepPosition.load(std::memory_order_relaxed))
+                              + phase.load(std::memory_order_relaxed));
+}
+
+void CurveSequencer::setDefaultValue(float value)
+{
+    if (std::isfinite(value))
+        defaultValue.store(value, std::memory_order_relaxed);
+}
+
+void CurveSequencer::setStepCurve(unsigned long index, int32_t curve)
+{
+    if (index < stepCurves.size())
+        stepCurves[index].store(curve, std::memory_order_relaxed);
+}
+
+CurveSequencer::SequenceStep CurveSequencer::getStep(unsigned long index) const
+{
+    if (index >= stepCurves.size())
+        return {};
+    return {getStepValue(index), stepCurves[index].load(std::memory_order_relaxed)};
+}

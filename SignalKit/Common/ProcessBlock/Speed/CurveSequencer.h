@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SignalKit/Common/ProcessBlock/Speed/Sequencer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+// A step sequencer whose output is a continuous curve: from one step to the next the output
+// follows the step's curve shape, is scaled towards a default value by an amount, carries a
+// per-step random offset and can smooth the jump at a step change.
+//
+// Curve shapes per step (segment start a = the step's value, b = the next step's value):
+//   0 hold a; 1 linear a -> b (-> 1.0 when the next step falls from 1.0); 2 linear a -> 1.0;
+//   3 linear 1.0 -> a; 4 like 1 with an eased phase; any other value: a -> 0.
+//
+// It is always built with 16 steps; the length then chooses how many are used.
+class CurveSequencer : public Sequencer
+{
+public:
+    // A step's value and curve shape.
+    struct SequenceStep
+    {
+        float value = 0.0f;
+        int32_t curve = 1;
+    };
+
+    static constexpr unsigned long builtSteps = 16;
+
+    explicit CurveSequencer(unsigned long length);
+    ~CurveSequencer() override = default;
+
+    // The plain stepped output over the same step values stays available.
+    using Sequencer::process;
+
+    // `amount` and `randomness` hold one 0..1 value per sample (null reads as amount 1 and
+    // randomness 0). `trigger` may be null.
+    virtual void process(float* trigger, float* amount, float* randomness, float* out, unsigned long frames,
+                         unsigned long offset);
+
+    void reset() override;
+
+    // Moves the segment on to the step at the step position (or step 0 before any step).
+    void changeStep();
+
+    // Step position plus the position inside the step, e.g. 3.25 in the second quarter of step 3.
+    float getPosition() const;
+    // The value last output (before the bipolar mapping).
+    float getValue() const { return curveValue; }
+
+    // The value the amount scales towards.
+    void setDefaultValue(float value);
+    float getDefaultValue() const { return defaultValue.load(std::memory_order_relaxed); }
+
+    // Out-of-range indices are ignored.
+    void setStepCurve(unsigned long index, int32_t curve);
+    SequenceStep getStep(unsigned long index) const;
+
+    void setSmoothingSamples(int64_t samples) { smoothingSamples.store(std::max<int64_t>(0, samples)); }
+    void setBipolar(bool isBipolar) { bipolar.store(isBipolar); }
+    void setContinuous(bool isContinuous) { continuous.store(isContinuous); }
+    void setRestartOnTrigger(bool restart) { restartOnTrigger.store(restart); }
+    void setLoop(bool isLooping) { loop.store(isLooping); }
+    // Free mode can share its step position with other sequencers through `position` (owned by
+    // the caller, used on the audio thread only). Null turns sharing off.
+    void setSharedStepPointer(int32_t* position) { sharedStepPointer = position; }
+    void setSharedPosition(bool isShared) { sharedPosition = isShared; }
+
+private:
+    float shapedValue(float amountNow, float randomnessNow) const;
+    void advanceFreePhase(double quarterPerSample, double stepsPerQuarterNow, bool isLooping);
+    void triggerFree();
+
+    std::vector<std::atomic<int32_t>> stepCurves;
+    std::atomic<int64_t> smoothingSamples{0};
+    std::atomic<bool> bipolar{false};
+    std::atomic<bool> continuous{false};
+    std::atomic<bool> restartOnTrigger{true};
+    std::atomic<bool> loop{true};
+    bool sharedPosition = true;
+    int32_t* sharedStepPointer = nullptr;
+
+    SequenceStep nextStep;
+    SequenceStep currentStep;
+    std::atomic<float> defaultValue{0.0f};
+    float curveValue = 1.0f;
+    float previousValue = 1.0f;
+    int64_t stepCounter = 0;
+    std::atomic<double> phase{0.0};
+    float currentRandomOffset = 0.0f;
+    float nextRandomOffset = 0.0f;
+    int64_t samplesSinceStepChange = 0;
+    double freePhase = 0.0;
+    bool running = true;
+    int64_t wrapCount = 0;
+};

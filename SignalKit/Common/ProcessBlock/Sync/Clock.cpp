@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalKit/Common/ProcessBlock/Sync/Clock.h"
+
+#include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
+
+#include <algorithm>
+#include <cmath>
+
+void Clock::init(int channels, double newSampleRate)
+{
+    ProcessBlock::init(channels, isUsableSampleRate(newSampleRate) ? newSampleRate : sampleRate);
+}
+
+void Clock::updateContext(MusicalContextStruct context, TransportStateStruct transport)
+{
+    if (!playing && transport.playing)
+        lastGridIndex = noGridIndex;
+    playing = transport.playing;
+    if (!playing)
+        armed = false;
+    timeline.update(context);
+}
+
+void Clock::process(float* out, unsigned long frames, unsigned long offset, float* trigger)
+{
+    SignalProcessing::clear(out, frames);
+    if (isSynced())
+        processSync(out, frames, offset);
+    else
+        processFree(out, frames, trigger);
+}
+
+bool Clock::getSignal()
+{
+    const long threshold = std::lround(getProbability() * 10.0);
+    return threshold >= static_cast<long>(random.next() % 1001u);
+}
+
+void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
+{
+    const double pulses = getPulsesPerQuarter();
+    const double grid = static_cast<double>(getGridResolution());
+    const double swingAmount = getSwing();
+    const double quarterPerSample = timeline.quarterNotesPerSample(sampleRate);
+
+    const double samplesPerBeat = std::trunc(60.0 / timeline.getTempo() * sampleRate);
+    const int64_t period = std::max<int64_t>(1, static_cast<int64_t>(std::floor(samplesPerBeat / pulses)));
+    const int64_t gridStepsPerPulse = std::max<int64_t>(1, std::llround(grid / pulses));
+    const int64_t phaseStep = floorMod<int64_t>(getPhase(), gridStepsPerPulse);
+    const auto swingWait = static_cast<int64_t>(std::floor(swingAmount * static_cast<double>(period)));
+    const double swingLimit = 0.95 * static_cast<double>(period);
+
+    // Where the block starts inside a pulse period, in samples; the call's offset is added so
+    // that a block processed in two calls sees the same periods as in one.
+    const double blockStartSample = std::trunc(timeline.getBeatPosition() * samplesPerBeat);
+    const auto startInPeriod = static_cast<int64_t>(std::fmod(blockStartSample, static_cast<double>(period)));
+    const int64_t firstInPeriod = floorMod<int64_t>(startInPeriod + static_cast<int64_t>(offset % period), period);
+
+    timeline.skip(offset, quarterPerSample);
+
+    int64_t inPeriod = firstInPeriod;
+    for (unsigned long i = 0; i < frames; ++i, inPeriod = inPeriod + 1 == period ? 0 : inPeriod + 1)
+    {
+        const double beat = timeline.advance(quarterPerSample);
+        const auto gridIndex = static_cast<int64_t>(std::floor(grid * beat));
+        if (gridIndex != lastGridIndex)
+        {
+            if (floorMod(gridIndex, gridStepsPerPulse) == phaseStep)
+                armed = true;
+            lastGridIndex = gridIndex;
+        }
+        if (!armed)
+            continue;
+
+        // Every second pulse (odd pulse index) waits for the swing, but never into the last
+        // 5 % of its period.
+        const int64_t pulseIndex = (gridIndex - floorMod(gridIndex, gridStepsPerPulse)) / gridStepsPerPulse;
+        if (floorMod<int64_t>(pulseIndex, 2) == 1 && swingAmount > 0.0)
+        {
+            if (inPeriod < swingWait || static_cast<double>(inPeriod) >= swingLimit)
+                continue;
+        }
+
+        armed = false;
+        if (playing)
+            out[i] = getSignal() ? 1.0f : 0.0f;
+    }
+}
+
+int64_t Clock::freeThreshold(bool shortPeriod, double periodSamples) const
+{
+    const double swingAmount = getSwing();
+    const double length = std::trunc(((shortPeriod ? -swingAmount : swingAmount) + 1.0) * periodSamples);
+    // A period of 0 samples would never be reached by the counter: the clock would fall silent.
+    return std::max<int64_t>(1, static_cast<int64_t>(length));
+}
+
+void Clock::processFree(float* out, unsigned long frames, const float* trigger)
+{
+    const double periodSamples = static_cast<double>(getFreePeriod()) / 1000.0 * sampleRate;
+    const int64_t thresholds[2] = {freeThreshold(false, periodSamples), freeThreshold(true, periodSamples)};
+
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        if (trigger != nullptr && trigger[i] > 0.0f)
+            freeCounter = 0;
+        if (freeCounter == 0)
+            out[i] = getSignal() ? 1.0f : 0.0f;
+        ++freeCounter;
+        // At or past the threshold, so that a period shortened mid-count still ends.
+        if (freeCounter >= thresholds[swingToggle ? 1 : 0])
+        {
+            freeCounter = 0;
+            swingToggle = !swingToggle;
+        }
+    }
+}
+
+void Clock::setSwing(double amount)
+{
+    if (!std::isnan(amount))
+        swing.store(std::clamp(amount, 0.0, 1.0), std::memory_order_relaxed);
+}
+
+void Clock::setProbability(double percent)
+{
+    if (!std::isnan(percent))
+        probability.store(std::clamp(percent, 0.0, 100.0), std::memory_order_relaxed);
+}
+
+void Clock::setPulsesPerQuarter(double pulses)
+{
+    if (std::isfinite(pulses) && pulses > 0.0)
+        pulsesPerQuarter.store(std::clamp(pulses, minPulsesPerQuarter, maxPulsesPerQuarter), std::memory_order_relaxed);
+}
+
+void Clock::setGridResolution(int64_t stepsPerQuarter)
+{
+    gridResolution.store(std::clamp<int64_t>(stepsPerQuarter, 1, maxGridResolution), std::memory_order_relaxed);
+}
+
+void Clock::setFreePeriod(float milliseconds)
+{
+    if (std::isfinite(milliseconds) && milliseconds > 0.0f)
+        freePeriod.store(std::min(milliseconds, maxFreePeriod), std::memory_order_relaxed);
+}
+
+void Clock::setPhase(int64_t gridSteps)
+{
+    phase.store(gridSteps, std::memory_order_relaxed);
+}
