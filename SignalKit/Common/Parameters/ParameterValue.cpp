@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalKit/Common/Parameters/ParameterValue.h"
+
+#include <cmath>
+
+ParameterValue::ParameterValue(bool withRamper, bool roundToInt)
+    : ramper(withRamper ? std::make_unique<ParameterRamper>() : nullptr), roundFlag(roundToInt)
+{
+}
+
+void ParameterValue::setValue(float value, unsigned long samples)
+{
+    if (ramper != nullptr)
+        ramper->startRamp(value, samples, roundFlag);
+    else if (std::isfinite(value))
+        plainValue.store(value, std::memory_order_relaxed);
+}
+
+float ParameterValue::getDSPValue() const
+{
+    return ramper != nullptr ? ramper->getRequestedValue() : plainValue.load(std::memory_order_relaxed);
+}
+
+void ParameterValue::init()
+{
+    if (ramper != nullptr)
+        ramper->init();
+}
+
+void ParameterValue::reset()
+{
+    if (ramper != nullptr)
+        ramper->reset();
+}
+
+void ParameterValue::prepare()
+{
+    if (ramper != nullptr)
+        ramper->prepare();
+}
+
+float* ParameterValue::checkoutValue(unsigned long frames, bool* changed)
+{
+    if (ramper == nullptr)
+        return nullptr;
+    bool wasChanged = false;
+    float* block = ramper->getAndStep(frames, wasChanged);
+    if (wasChanged && changed != nullptr)
+        *changed = true;
+    return block;
+}
