@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PanelKit/Preset/PresetParser.h"
+
+#include "SignalKit/Common/Parameters/Parameter.h"
+#include "SignalKit/Common/Parameters/ParameterList.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace
+{
+const juce::Identifier idProperty("id");
+const juce::Identifier valueProperty("value");
+
+// A plain decimal number, optionally signed, with an optional exponent, surrounded by nothing but
+// white space. Texts such as "nan", "inf", "0x10" or "12 dB" are not numbers here.
+bool parseNumber(const juce::String& text, double& result)
+{
+    const auto trimmed = text.trim();
+    auto p = trimmed.getCharPointer();
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    int digits = 0;
+    while (p.isDigit())
+        ++p, ++digits;
+    if (*p == '.')
+    {
+        ++p;
+        while (p.isDigit())
+            ++p, ++digits;
+    }
+    if (digits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!p.isDigit())
+            return false;
+        while (p.isDigit())
+            ++p;
+    }
+    if (!p.isEmpty())
+        return false;
+
+    result = trimmed.getDoubleValue();
+    return true;
+}
+
+// The deepest element nesting of an XML text, counted the way the XML reader opens elements;
+// stops counting once it exceeds `limit`.
+int elementNesting(const juce::String& text, int limit)
+{
+    int depth = 0, deepest = 0;
+    auto p = text.getCharPointer();
+
+    const auto skipPast = [&p](const char* terminator) {
+        const auto found = juce::CharacterFunctions::find(p, juce::CharPointer_ASCII(terminator));
+        if (found.isEmpty())
+            p = found;
+        else
+            p = found + (int) strlen(terminator);
+    };
+
+    while (!p.isEmpty())
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+
+        const auto next = p[1];
+        if (next == '/')
+        {
+            --depth;
+            skipPast(">");
+        }
+        else if (next == '?')
+            skipPast("?>");
+        else if (next == '!')
+        {
+            if (p.compareUpTo(juce::CharPointer_ASCII("<!--"), 4) == 0)
+                skipPast("-->");
+            else if (p.compareUpTo(juce::CharPointer_ASCII("<![CDATA["), 9) == 0)
+                skipPast("]]>");
+            else
+                skipPast(">");
+        }
+        else
+        {
+            // An opening tag: find its end outside quoted attribute values.
+            juce::juce_wchar quote = 0, previous = 0;
+            ++p;
+            while (!p.isEmpty() && (quote != 0 || *p != '>'))
+            {
+                if (quote == 0 && (*p == '"' || *p == '\''))
+                    quote = *p;
+                else if (*p == quote)
+                    quote = 0;
+                previous = *p;
+                ++p;
+            }
+            if (!p.isEmpty())
+                ++p;
+            if (previous != '/')
+                deepest = juce::jmax(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+        }
+    }
+    return deepest;
+}
+
+// The shortest decimal text that reads back as exactly the same float ("4", "0.35", "1e-05"),
+// independent of the locale. juce::String(float) keeps only six significant digits, which
+// would change values on every save.
+juce::String exactText(float value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return juce::String(text, (size_t) (result.ptr - text));
+}
+
+bool isSafeToParse(const juce::String& text)
+{
+    if (text.getNumBytesAsUTF8() > (size_t) PresetParser::maximumDocumentBytes)
+        return false;
+    // Entity declarations are never part of a preset, and the XML reader expands them recursively.
+    if (text.containsIgnoreCase("<!ENTITY"))
+        return false;
+    return elementNesting(text, PresetParser::maximumNesting) <= PresetParser::maximumNesting;
+}
+
+// The "dict" element of a property list, or null.
+const juce::XmlElement* dictOf(const juce::XmlElement* root)
+{
+    if (root == nullptr)
+        return nullptr;
+    const auto* dict = root->getFirstChildElement();
+    return dict != nullptr && dict->hasTagName("dict") ? dict : nullptr;
+}
+
+juce::String textOf(const juce::XmlElement& element)
+{
+    return element.getAllSubText();
+}
+
+bool hasText(const juce::XmlElement& element)
+{
+    return element.getFirstChildElement() != nullptr && element.getAllSubText().isNotEmpty();
+}
+} // namespace
+
+PresetParser::PresetData PresetParser::valueTreeFromPreset(juce::ValueTree defaultState, juce::XmlDocument* document,
+                                                           ParameterList* list)
+{
+    PresetData result;
+    result.state = defaultState.createCopy();
+
+    if (document == nullptr)
+        return result;
+    const auto root = document->getDocumentElement();
+    const auto* dict = dictOf(root.get());
+    if (dict == nullptr)
+        return result;
+    result.recognised = true;
+
+    juce::String key;
+    for (const auto* element : dict->getChildIterator())
+    {
+        if (element->hasTagName("key"))
+        {
+            key = textOf(*element);
+            continue;
+        }
+
+        const auto* parameter = findParameter(list, key);
+
+        if (element->hasTagName("real") || element->hasTagName("integer"))
+        {
+            double number = 0.0;
+            if (parseNumber(textOf(*element), number) && std::isfinite(number))
+                storeValue(result.state, key, (float) juce::jlimit(-1.0e30, 1.0e30, number), parameter);
+        }
+        else if (element->hasTagName("string") && hasText(*element))
+        {
+            const auto text = textOf(*element);
+            for (const auto& captured : capturedKeys)
+                if (captured == key)
+                    result.capturedStrings[key] = text;
+
+            if (parameter == nullptr)
+                continue;
+
+            if (auto* destinations = parameter->getDestinations())
+            {
+                for (size_t index = 0; index < destinations->size(); ++index)
+                {
+                    if (juce::String((*destinations)[index].name) == text)
+                    {
+                        storeValue(result.state, key, (float) index, parameter);
+                        break;
+                    }
+                }
+            }
+            else if (parameter->hasFlag(ParameterFlagStoreAsText))
+            {
+                storeValue(result.state, key, parameter->stringToIntValue(text.toRawUTF8()), parameter);
+            }
+        }
+    }
+    return result;
+}
+
+std::unique_ptr<juce::XmlElement> PresetParser::presetFromValueTree(juce::ValueTree state, ParameterList* list,
+                                                                    std::vector<juce::String> categories)
+{
+    auto root = std::make_unique<juce::XmlElement>("plist");
+    root->setAttribute("version", "1.0");
+    auto* dict = root->createNewChildElement("dict");
+
+    if (!categories.empty())
+    {
+        dict->createNewChildElement("key")->addTextElement(categoriesKey);
+        auto* array = dict->createNewChildElement("array");
+        for (const auto& category : categories)
+            array->createNewChildElement("string")->addTextElement(category.toLowerCase());
+    }
+
+    addExtraElementsToPreset(dict);
+
+    for (const auto& child : state)
+    {
+        const auto id = child.getProperty(idProperty).toString();
+        const auto value = (float) child.getProperty(valueProperty);
+        const auto* parameter = findParameter(list, id);
+
+        juce::String text;
+        const char* tag = "real";
+
+        if (parameter != nullptr && parameter->getDestinations() != nullptr && !parameter->getDestinations()->empty())
+        {
+            const auto& destinations = *parameter->getDestinations();
+            const auto index = juce::jlimit(0, (int) destinations.size() - 1, std::isfinite(value) ? (int) value : 0);
+            text = destinations[(size_t) index].name;
+            tag = "string";
+        }
+        else if (parameter != nullptr && parameter->hasFlag(ParameterFlagStoreAsText))
+        {
+            text = parameter->stringFromValue(std::isfinite(value) ? (float) (int) value : 0.0f);
+            tag = "string";
+        }
+        else
+        {
+            text = exactText(value);
+        }
+
+        dict->createNewChildElement("key")->addTextElement(id);
+        dict->createNewChildElement(tag)->addTextElement(text);
+    }
+    return root;
+}
+
+PackInfo PresetParser::packInfoFromPlist(juce::XmlDocument* document)
+{
+    PackInfo info;
+    info.directoryType = PackInfo::pack;
+
+    if (document == nullptr)
+        return info;
+    const auto root = document->getDocumentElement();
+    const auto* dict = dictOf(root.get());
+    if (dict == nullptr)
+        return info;
+
+    juce::String key;
+    bool desktopDescriptionRead = false;
+    for (const auto* element : dict->getChildIterator())
+    {
+        if (element->hasTagName("key"))
+        {
+            key = textOf(*element);
+            if (key == "TorvalPack")
+                info.torvalPack = true;
+            continue;
+        }
+        if (!element->hasTagName("string"))
+            continue;
+
+        const auto text = textOf(*element);
+        if (key == "PackName")
+            info.packName = text;
+        else if (key == "PackDescription_desktop")
+        {
+            info.packDescription = text;
+            desktopDescriptionRead = true;
+        }
+        else if (key == "PackDescription" && !desktopDescriptionRead)
+            info.packDescription = text;
+        else if (key == "WebURL")
+            info.webURL = juce::URL(text);
+        else if (key == "PackageURL")
+            info.packageURL = juce::URL(text);
+    }
+    return info;
+}
+
+std::vector<juce::String> PresetParser::categoriesFromPreset(juce::XmlDocument* document)
+{
+    std::vector<juce::String> categories;
+    if (document == nullptr)
+        return categories;
+    const auto root = document->getDocumentElement();
+    const auto* dict = dictOf(root.get());
+    if (dict == nullptr)
+        return categories;
+
+    juce::String key;
+    for (const auto* element : dict->getChildIterator())
+    {
+        if (element->hasTagName("key"))
+        {
+            key = textOf(*element);
+            continue;
+        }
+        if (key != categoriesKey || !element->hasTagName("array"))
+            continue;
+
+        for (const auto* category : element->getChildIterator())
+            if (hasText(*category))
+                categories.push_back(textOf(*category).toLowerCase());
+        break;
+    }
+    return categories;
+}
+
+std::vector<juce::String> PresetParser::fastCategoriesFromPresetFile(juce::String path)
+{
+    std::vector<juce::String> categories;
+    if (!juce::File::isAbsolutePath(path))
+        return categories;
+
+    juce::FileInputStream file { juce::File(path) };
+    juce::MemoryBlock bytes;
+    if (!file.openedOk() || !readWithinLimit(file, bytes))
+        return categories;
+
+    juce::MemoryInputStream in(bytes, false);
+    bool inCategories = false;
+    while (!in.isExhausted())
+    {
+        const auto line = in.readNextLine();
+        if (!inCategories)
+        {
+            inCategories = line.contains("<key>Categories</key>");
+            continue;
+        }
+
+        if (line.contains("</array>") || line.contains("<array/>"))
+            break;
+        if (line.contains("<array>"))
+            continue;
+
+        const auto start = line.indexOf("<string>");
+        if (start < 0)
+            continue;
+        const auto end = line.indexOf(start + 8, "</string>");
+        if (end >= 0)
+            categories.push_back(line.substring(start + 8, end).toLowerCase());
+    }
+    return categories;
+}
+
+std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(const juce::String& text)
+{
+    if (!isSafeToParse(text))
+        return nullptr;
+    return std::make_unique<juce::XmlDocument>(text);
+}
+
+std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(const juce::File& file)
+{
+    juce::FileInputStream in(file);
+    if (!in.openedOk())
+        return nullptr;
+    return openDocument(in);
+}
+
+std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(juce::InputStream& stream)
+{
+    juce::MemoryBlock bytes;
+    if (!readWithinLimit(stream, bytes))
+        return nullptr;
+    return openDocument(juce::String::createStringFromData(bytes.getData(), (int) bytes.getSize()));
+}
+
+bool PresetParser::readWithinLimit(juce::InputStream& stream, juce::MemoryBlock& bytes)
+{
+    // One byte more than allowed shows an oversized source without reading all of it.
+    stream.readIntoMemoryBlock(bytes, (ssize_t) maximumDocumentBytes + 1);
+    return (juce::int64) bytes.getSize() <= maximumDocumentBytes;
+}
+
+void PresetParser::storeValue(juce::ValueTree& state, const juce::String& key, float value, const Parameter* parameter)
+{
+    auto child = state.getChildWithProperty(idProperty, key);
+    if (!child.isValid())
+        return;
+    if (parameter != nullptr)
+        value = parameter->clampToRange(value);
+    child.setProperty(valueProperty, value, nullptr);
+}
+
+const Parameter* PresetParser::findParameter(ParameterList* list, const juce::String& key)
+{
+    if (list == nullptr || key.isEmpty())
+        return nullptr;
+    const auto name = key.toStdString();
+    for (const auto* parameter : list->getDSPParameters())
+        if (parameter != nullptr && parameter->getName() == name)
+            return parameter;
+    return nullptr;
+}

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PanelKit/Preset/PresetManager.h"
+#include "PanelKit/Preset/PresetManagerDelegate.h"
+#include "PanelKit/Preset/PresetDownloadQueue.h"
+#include "PanelKit/Processors/AppProperties.h"
+#include "PanelKit/Processors/OnlineFetch.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class DSPKernel;
+class Parameter;
+class ParameterList;
+
+// The framework's host-facing processor. It publishes the kernel's parameters as host
+// parameters in a parameter tree with undo, forwards every change to the kernel, and feeds the
+// kernel the host's audio, MIDI and transport block by block. It owns the kernel and the preset
+// store, and is the preset store's delegate.
+//
+// Threads: the host's audio thread runs processBlock; parameter changes arrive on whichever
+// thread made them (they only set ramp targets and flags); everything else runs on the message
+// thread. The audio path allocates nothing for a host block without MIDI and takes no lock.
+class PluginProcessor : public juce::AudioProcessor,
+                        public PresetManagerDelegate,
+                        private juce::AudioProcessorValueTreeState::Listener,
+                        private juce::Timer
+{
+public:
+    // The kernel never receives more samples than this in one call.
+    static constexpr int maximumKernelBlock = 4096;
+
+    // One piece of a host block between two note events, with the MIDI delivered at its start.
+    struct MidiEventBlock
+    {
+        MidiEventBlock(unsigned long firstSample, unsigned long endSample, juce::MidiMessage first);
+        MidiEventBlock(unsigned long firstSample, unsigned long endSample) : start(firstSample), end(endSample) {}
+
+        unsigned long start;
+        unsigned long end;
+        std::vector<juce::MidiMessage> messages;
+    };
+
+    // The kernel must have run allocParameters and initParameters; the preset store must be
+    // constructed and not initialised. Takes ownership of both.
+    PluginProcessor(DSPKernel* kernel, std::string productCode, PresetManager* presetManager,
+                    const juce::AudioProcessor::BusesProperties& buses);
+    ~PluginProcessor() override;
+
+    // juce::AudioProcessor
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    using juce::AudioProcessor::processBlock;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return "None"; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destination) override;
+    void setStateInformation(const void* data, int size) override;
+    bool isBusesLayoutSupported(const BusesLayout& layout) const override;
+
+    // From the parameter tree: a host parameter changed (string id, value in user units).
+    void parameterChanged(const juce::String& id, float value) override;
+    virtual bool hasKeyboard() { return false; }
+
+    // PresetManagerDelegate
+    void replaceTreeState(juce::ValueTree tree) override;
+    void saveFavoritePresets(juce::String text) override;
+    void retrieveFavoritePresets() override;
+    ParameterList* getParameters() override;
+    juce::ValueTree getCurrentTreeState() override;
+
+    // Passes each message to the kernel, stamped with its time since construction.
+    virtual void handleMidiMessages(std::vector<juce::MidiMessage> messages);
+    // Hands `samples` samples from `start` of the host buffer to the kernel (at most 4096).
+    virtual void process(juce::AudioBuffer<float>& buffer, unsigned long samples, unsigned long start) = 0;
+    virtual void midiPanic();
+    // MIDI the kernel produced in this block; none here.
+    virtual void checkOutMidiEvents(juce::MidiBuffer& out);
+
+    // The value `text` stands for, in user units, or nothing when the text is not one the
+    // parameter shows (its own texts, with or without unit; "On"/"Off"-like words for switches).
+    // The host's text entry uses it; a text not recognised leaves the parameter as it is.
+    virtual std::optional<float> valueFromText(const Parameter& parameter, const juce::String& text) const;
+    // The text the host shows for a value in user units.
+    static juce::String textFromValue(const Parameter& parameter, float value);
+
+    // Copies the host's tempo, time signature, position and play state into the kernel.
+    void checkTransport();
+
+    DSPKernel* getKernel() const { return kernel.get(); }
+    juce::AudioProcessorValueTreeState& getParameterTree() { return parameterTree; }
+    juce::UndoManager& getUndoManager() { return undoManager; }
+    PresetManager* getPresetManager() const { return presetManager.get(); }
+    const std::string& getProductCode() const { return productCode; }
+    bool isPrepared() const { return prepared.load(std::memory_order_acquire); }
+
+    // Texts of the start-up fetch, empty until it has answered; safe from any thread.
+    juce::String getLatestVersion() const { return onlineFetch.getLatestVersion(); }
+    juce::String getHelpAddress() const { return onlineFetch.getHelpAddress(); }
+    // Pack downloads, idle until something queues a pack and starts it.
+    PresetDownloadQueue& getDownloadQueue() { return downloadQueue; }
+
+    // What the editor remembers between openings; not part of the host state.
+    int editorPage = 0;
+    bool editorSizeKnown = false;
+    float editorWidth = -1.0f;
+    float editorHeight = -1.0f;
+
+protected:
+    // Runs `task` on a thread of its own; the destructor waits for it before anything is freed.
+    void startBackgroundTask(std::function<void()> task);
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void timerCallback() override;
+    void splitMidi(const juce::MidiBuffer& midi, unsigned long samples);
+    void processInChunks(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end);
+    float currentValue(const juce::String& id) const;
+
+    std::unique_ptr<DSPKernel> kernel;
+    juce::UndoManager undoManager{30000, 30};
+    juce::AudioProcessorValueTreeState parameterTree;
+    std::unique_ptr<PresetManager> presetManager;
+    std::string productCode;
+    AppProperties settings;
+    std::vector<std::future<void>> backgroundTasks;
+    double midiTimeBase;
+    std::atomic<bool> prepared{false};
+    // The pieces of the current host block; capacity kept between blocks.
+    std::vector<MidiEventBlock> midiBlocks;
+    juce::MidiBuffer producedMidi;
+
+    // Started by the constructor; the destructor cancels a running request and joins it first.
+    OnlineFetch onlineFetch;
+    // Cleared (its transfers cancelled and joined) before the preset store's pack directories,
+    // which it reports to, are deleted.
+    PresetDownloadQueue downloadQueue;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
+};

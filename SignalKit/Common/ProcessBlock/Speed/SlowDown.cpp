@@ -1,0 +1,480 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalKit/Common/ProcessBlock/Speed/SlowDown.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace
+{
+
+// Loops longer than this (about 6 hours at 48 kHz) come only from absurd tempos.
+constexpr int64_t maxLoopLength = int64_t(1) << 40;
+
+// Speeds outside 0..1 would read audio that is not recorded yet; NaN becomes 0 (frozen).
+inline float sanitizeSpeed(float speed)
+{
+    return speed > 0.0f ? (speed < 1.0f ? speed : 1.0f) : 0.0f;
+}
+
+// The head fades out below speed 0.1 and is silent at 0.
+inline float lowSpeedGain(float speed)
+{
+    const float gain = speed * 10.0f;
+    return gain < 1.0f ? gain : 1.0f;
+}
+
+// Copies samples, writing 0 for NaN and infinities so that a bad sample does not stay in a ring.
+inline void copyFinite(const float* in, float* out, unsigned long count)
+{
+    for (unsigned long i = 0; i < count; ++i)
+    {
+        const float x = in[i];
+        out[i] = (x - x == 0.0f) ? x : 0.0f;
+    }
+}
+
+} // namespace
+
+SlowDown::ChannelState::ChannelState(uint64_t length) : ring(length + 1) {}
+
+SlowDown::SlowDown() = default;
+
+SlowDown::~SlowDown() = default;
+
+void SlowDown::init(int channels, double newSampleRate)
+{
+    ProcessBlock::init(channels, newSampleRate);
+    channelStates.clear();
+    progression.store(0.0f, std::memory_order_relaxed);
+    currentSpeed.store(0.0f, std::memory_order_relaxed);
+
+    // A new preparation starts from a stopped transport: nothing recorded, nothing playing.
+    lastWetGain = 0.0f;
+    lastDryGain = 1.0f;
+    fadingToWet = false;
+    transportFadePosition = 0;
+    wasPlaying = false;
+    active = false;
+    resyncRequested = false;
+    restartOffset = 0;
+
+    const bool rateUsable = std::isfinite(newSampleRate) && newSampleRate >= minSampleRate &&
+                            newSampleRate <= maxSampleRate;
+    if (!rateUsable || channels <= 0)
+        return;
+
+    ringLength = static_cast<uint64_t>(std::max(1, bufferSeconds) * newSampleRate);
+    fadeSamples = static_cast<int64_t>(std::floor(fadeDuration * 0.001f * newSampleRate));
+    transportFadeSamples = static_cast<int64_t>(std::floor(transportFadeDuration * 0.001f * newSampleRate));
+    loopLength = std::max<int64_t>(1, static_cast<int64_t>(60.0 / stepsPerQuarter / 120.0 * newSampleRate));
+
+    try
+    {
+        channelStates.reserve(static_cast<size_t>(channels));
+        for (int channel = 0; channel < channels; ++channel)
+            channelStates.push_back(std::make_unique<ChannelState>(ringLength));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not enough memory for the rings: the block stays unprepared and passes its input.
+        channelStates.clear();
+    }
+    currentSpeed.store(channelStates.empty() ? 0.0f : 1.0f, std::memory_order_relaxed);
+}
+
+void SlowDown::setStepPerQuarter(double steps)
+{
+    if (!(std::isfinite(steps) && steps > 0.0) || steps == stepsPerQuarter)
+        return;
+    stepsPerQuarter = steps;
+    if (!quantize)
+        resyncRequested = true;
+}
+
+void SlowDown::setFadeDuration(float milliseconds)
+{
+    if (!std::isfinite(milliseconds))
+        return;
+    fadeDuration = std::max(0.0f, milliseconds);
+    fadeSamples = static_cast<int64_t>(std::floor(fadeDuration * 0.001f * sampleRate));
+}
+
+const SlowDown::ChannelState* SlowDown::getChannelState(unsigned long channel) const
+{
+    return channel < channelStates.size() ? channelStates[channel].get() : nullptr;
+}
+
+void SlowDown::processContext(const float* trigger, MusicalContextStruct context,
+                              TransportStateStruct transport, unsigned long frames, unsigned long offset)
+{
+    frames = std::min(frames, maxFrames);
+    restartOffset = static_cast<int64_t>(frames);
+    if (frames == 0)
+        return;
+
+    // A tempo or position the host cannot give (0, NaN, infinite) keeps the last valid one.
+    timeline.update(context);
+    const bool playing = transport.playing;
+
+    const double length = (1.0 / stepsPerQuarter) * (60.0 / timeline.getTempo()) * sampleRate;
+    loopLength = length >= double(maxLoopLength) ? maxLoopLength
+                                                 : std::max<int64_t>(1, static_cast<int64_t>(length));
+
+    computeTransportEnvelopes(playing, frames);
+
+    if (playing)
+    {
+        if (!wasPlaying || resyncRequested)
+        {
+            alignHeads(offset, wasPlaying);
+            resyncRequested = false;
+        }
+        if (trigger != nullptr)
+        {
+            for (unsigned long i = 0; i < frames; ++i)
+            {
+                if (trigger[i] > 0.0f)
+                {
+                    restartOffset = static_cast<int64_t>(i);
+                    break;
+                }
+            }
+        }
+    }
+
+    active = wetEnvelope[0] > 0.0f;
+    wasPlaying = playing;
+}
+
+void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
+{
+    // A change of direction starts a new fade from the gains reached so far. Each sample's gain
+    // depends only on its distance from that change, whatever the block size.
+    if (playing != fadingToWet)
+    {
+        fadingToWet = playing;
+        fadeStartWet = lastWetGain;
+        fadeStartDry = lastDryGain;
+        transportFadePosition = 0;
+    }
+    const float target = playing ? 1.0f : 0.0f;
+    const float step = transportFadeSamples > 0 ? 1.0f / static_cast<float>(transportFadeSamples) : 1.0f;
+    const float wetStep = playing ? step : -step;
+    const unsigned long fadeLength = static_cast<unsigned long>(
+        std::clamp<int64_t>(transportFadeSamples - transportFadePosition, 0, int64_t(frames)));
+
+    for (unsigned long i = 0; i < fadeLength; ++i)
+    {
+        const float movement = static_cast<float>(transportFadePosition + int64_t(i) + 1) * wetStep;
+        wetEnvelope[i] = std::clamp(fadeStartWet + movement, 0.0f, 1.0f);
+        dryEnvelope[i] = std::clamp(fadeStartDry - movement, 0.0f, 1.0f);
+    }
+    for (unsigned long i = fadeLength; i < frames; ++i)
+    {
+        wetEnvelope[i] = target;
+        dryEnvelope[i] = 1.0f - target;
+    }
+    transportFadePosition += static_cast<int64_t>(fadeLength);
+    lastWetGain = wetEnvelope[frames - 1];
+    lastDryGain = dryEnvelope[frames - 1];
+}
+
+void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
+{
+    // The loop is taken to have started at the last step boundary before the block; the head is
+    // placed where it would be after playing since then at its current speed. Before the first
+    // beat (pre-roll, count-in) the position is negative and wraps to the end of a loop.
+    const double samplesPerQuarter = 60.0 / timeline.getTempo() * sampleRate;
+    const double elapsed = std::floor(samplesPerQuarter * timeline.getBeatPosition()) + double(offset);
+    int64_t sinceBoundary = 0;
+    if (std::isfinite(elapsed))
+    {
+        const double length = double(loopLength);
+        const double remainder = elapsed - std::floor(elapsed / length) * length;
+        sinceBoundary = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
+    }
+    const int64_t ring = static_cast<int64_t>(ringLength);
+
+    for (auto& statePointer : channelStates)
+    {
+        ChannelState& state = *statePointer;
+        if (continuePlayback)
+        {
+            // The heard head fades out from where it is while the aligned one fades in.
+            state.oldReadOffset = state.readOffset;
+            state.oldLoopStart = state.loopStart;
+            state.oldLoopPosition = state.loopPosition;
+            state.previousSpeed = state.speed;
+            state.fadePosition = 0;
+        }
+        state.loopPosition = sinceBoundary;
+        state.readOffset.set(double(state.speed) * double(sinceBoundary));
+        state.loopStart = floorMod(state.writeIndex - sinceBoundary - 1, ring);
+        if (!continuePlayback)
+        {
+            // The transport fade hides the start; no second head is needed.
+            state.oldReadOffset = state.readOffset;
+            state.oldLoopStart = state.loopStart;
+            state.oldLoopPosition = state.loopPosition;
+            state.fadePosition = INT64_MAX;
+        }
+    }
+}
+
+void SlowDown::process(float* buffer, unsigned long frames, unsigned long channel, SlowDownParameters parameters)
+{
+    if (buffer == nullptr || frames == 0 || channel >= channelStates.size())
+        return;
+    frames = std::min(frames, maxFrames);
+    ChannelState& state = *channelStates[channel];
+
+    // Recording goes on while the transport is stopped, so a restart plays what was just heard.
+    write(buffer, state, frames);
+    if (active || wasPlaying)
+        read(buffer, state, frames, parameters);
+    if (channel == 0)
+        publish(state);
+}
+
+void SlowDown::write(const float* buffer, ChannelState& state, unsigned long frames)
+{
+    const int64_t ring = static_cast<int64_t>(ringLength);
+    int64_t writeIndex = state.writeIndex;
+    unsigned long done = 0;
+    while (done < frames)
+    {
+        const unsigned long count =
+            static_cast<unsigned long>(std::min<int64_t>(static_cast<int64_t>(frames - done), ring - writeIndex));
+        copyFinite(buffer + done, state.ring.data + writeIndex, count);
+        done += count;
+        writeIndex += static_cast<int64_t>(count);
+        if (writeIndex >= ring)
+            writeIndex = 0;
+    }
+    state.writeIndex = writeIndex;
+    state.ring[ringLength] = state.ring[0];
+}
+
+void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
+{
+    const unsigned long restart = static_cast<unsigned long>(std::clamp<int64_t>(restartOffset, 0, int64_t(frames)));
+    processRead(buffer, state, 0, restart, parameters);
+    if (restart < frames)
+    {
+        restartLoop(state, frames, restart);
+        processRead(buffer, state, restart, frames - restart, parameters);
+    }
+}
+
+void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned long at)
+{
+    // The heard head becomes the old one and fades out while the new one starts at "now": the ring
+    // index just before input sample `at` of the block, which is already written.
+    state.oldReadOffset = state.readOffset;
+    state.oldLoopStart = state.loopStart;
+    state.oldLoopPosition = state.loopPosition;
+    state.previousSpeed = state.speed;
+    state.fadePosition = 0;
+    state.loopPosition = 0;
+    state.readOffset.set(0.0);
+    state.loopStart = floorMod(state.writeIndex - static_cast<int64_t>(frames - at) - 1,
+                               static_cast<int64_t>(ringLength));
+}
+
+double SlowDown::wrapSlowly(double position) const
+{
+    const double ring = double(ringLength);
+    position = std::fmod(position, ring);
+    if (position < 0.0)
+        position += ring;
+    return position >= 0.0 && position < ring ? position : 0.0; // also catches NaN
+}
+
+void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
+                           double* positions)
+{
+    if (count == 0)
+        return;
+    // Speeds are sanitized (no NaN, no -0), so equal values have equal bits; comparing the bits
+    // vectorises where a float comparison would not.
+    uint32_t first = 0;
+    std::memcpy(&first, speeds, sizeof(first));
+    uint32_t differing = 0;
+    for (unsigned long i = 1; i < count; ++i)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, speeds + i, sizeof(bits));
+        differing |= bits ^ first;
+    }
+
+    // Locals, so the compiler need not assume that writing a position changes the head.
+    double anchor = head.anchor;
+    float speed = head.speed;
+    int64_t steps = head.steps;
+    if (differing == 0)
+    {
+        // One run of equal speeds: every position from the run's anchor, vectorised.
+        if (speeds[0] != speed)
+        {
+            anchor += double(steps) * double(speed);
+            speed = speeds[0];
+            steps = 0;
+        }
+        const double step = double(speed);
+        const double firstStep = double(steps + 1);
+        // A 32-bit counter converts to double in vector registers (blocks hold at most 4096).
+        const auto frames = static_cast<int32_t>(count);
+        for (int32_t i = 0; i < frames; ++i)
+            positions[i] = (anchor + (firstStep + double(i)) * step) + loopStart;
+        steps += static_cast<int64_t>(count);
+    }
+    else
+    {
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            if (speeds[i] == speed)
+            {
+                ++steps;
+            }
+            else
+            {
+                anchor += double(steps) * double(speed);
+                speed = speeds[i];
+                steps = 1;
+            }
+            positions[i] = (anchor + double(steps) * double(speed)) + loopStart;
+        }
+    }
+    head.anchor = anchor;
+    head.speed = speed;
+    head.steps = steps;
+}
+
+void SlowDown::readRing(const float* ring, const double* headPositions, unsigned long count, float* output)
+{
+    const double length = double(ringLength);
+    int32_t* index = indices.data;
+    float* fraction = fractions.data;
+
+    // Positions normally lie within two ring lengths of the ring's start, and the ring index is
+    // then wrapped once, in integers. Anything else (a loop longer than the ring, the head before
+    // its first sample, NaN) is found first and takes the slow way. The checks compare bits and
+    // the conversions select integers, so both loops vectorise.
+    const double highest = 2.0 * length - 1.0;
+    int64_t outside = 0;
+    for (unsigned long i = 0; i < count; ++i)
+    {
+        const double position = headPositions[i];
+        const double above = 0.0 < position ? position : 0.0;
+        const double usable = above < highest ? above : highest;
+        int64_t usableBits = 0;
+        int64_t positionBits = 0;
+        std::memcpy(&usableBits, &usable, sizeof(usable));
+        std::memcpy(&positionBits, &position, sizeof(position));
+        outside |= usableBits ^ positionBits;
+    }
+    if (outside == 0)
+    {
+        const auto wrapAt = static_cast<int32_t>(ringLength);
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            const auto whole = static_cast<int32_t>(headPositions[i]);
+            fraction[i] = static_cast<float>(headPositions[i] - double(whole));
+            index[i] = whole >= wrapAt ? whole - wrapAt : whole;
+        }
+    }
+    else
+    {
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            const double position = wrapSlowly(headPositions[i]);
+            const auto whole = static_cast<int32_t>(position);
+            index[i] = whole;
+            fraction[i] = static_cast<float>(position - double(whole));
+        }
+    }
+    // Linear interpolation; ring[length] repeats ring[0], so the last sample's neighbour is the first.
+    for (unsigned long i = 0; i < count; ++i)
+    {
+        const float a = ring[index[i]];
+        const float b = ring[index[i] + 1];
+        output[i] = a + fraction[i] * (b - a);
+    }
+}
+
+void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long start, unsigned long count,
+                           const SlowDownParameters& parameters)
+{
+    if (count == 0)
+        return;
+    const float* requested =
+        parameters.useBuffer && parameters.speedBuffer != nullptr ? parameters.speedBuffer + start : nullptr;
+    float* speed = speeds.data;
+    if (requested != nullptr)
+        for (unsigned long i = 0; i < count; ++i)
+            speed[i] = sanitizeSpeed(requested[i]);
+    else
+        std::fill(speed, speed + count, sanitizeSpeed(parameters.speed));
+
+    float* output = readOutput.data + start;
+    advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
+    readRing(state.ring.data, positions.data, count, output);
+    for (unsigned long i = 0; i < count; ++i)
+        output[i] *= lowSpeedGain(speed[i]);
+    state.speed = speed[count - 1];
+
+    processCrossfade(output, state, count);
+
+    const float* wet = wetEnvelope.data + start;
+    const float* dry = dryEnvelope.data + start;
+    float* block = buffer + start;
+    for (unsigned long i = 0; i < count; ++i)
+        block[i] = output[i] * wet[i] + block[i] * dry[i];
+
+    if (wasPlaying)
+        state.loopPosition += static_cast<int64_t>(count);
+}
+
+void SlowDown::processCrossfade(float* output, ChannelState& state, unsigned long count)
+{
+    const int64_t window = std::min<int64_t>(loopLength / 2, fadeSamples);
+    const int64_t position = state.fadePosition;
+    if (window <= 0 || position >= window)
+    {
+        // No jump in progress: the old head follows the heard one, ready for the next jump.
+        state.oldLoopPosition = state.loopPosition;
+        state.oldReadOffset = state.readOffset;
+        state.oldLoopStart = state.loopStart;
+    }
+    else
+    {
+        // The new head fades in along p/X while the old one goes on at its speed and fades out.
+        const unsigned long fadeCount =
+            static_cast<unsigned long>(std::min<int64_t>(int64_t(count), window - position));
+        const float oldSpeed = sanitizeSpeed(state.previousSpeed);
+        std::fill(speeds.data, speeds.data + fadeCount, oldSpeed);
+        advanceHead(state.oldReadOffset, speeds.data, fadeCount, double(state.oldLoopStart), positions.data);
+        readRing(state.ring.data, positions.data, fadeCount, oldOutput.data);
+
+        const float oldGain = lowSpeedGain(oldSpeed);
+        const float inverseWindow = 1.0f / static_cast<float>(window);
+        for (unsigned long i = 0; i < fadeCount; ++i)
+        {
+            const float fadeIn = std::clamp(static_cast<float>(position + int64_t(i)) * inverseWindow, 0.0f, 1.0f);
+            output[i] = output[i] * fadeIn + oldOutput[i] * oldGain * (1.0f - fadeIn);
+        }
+        state.oldLoopPosition += static_cast<int64_t>(fadeCount);
+    }
+    if (state.fadePosition < INT64_MAX - int64_t(count))
+        state.fadePosition += static_cast<int64_t>(count);
+}
+
+void SlowDown::publish(const ChannelState& state)
+{
+    const float position =
+        loopLength > 0 ? static_cast<float>(double(state.loopPosition) / double(loopLength)) : 0.0f;
+    progression.store(std::clamp(position, 0.0f, 1.0f), std::memory_order_relaxed);
+    currentSpeed.store(state.speed, std::memory_order_relaxed);
+}

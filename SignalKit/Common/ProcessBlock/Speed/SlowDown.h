@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SignalKit/Common/Math/GenericTemplates.h"
+#include "SignalKit/Common/MusicalContextStruct.h"
+#include "SignalKit/Common/ProcessBlock/MultiChannelProcessBlock.h"
+#include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The playback speed of one processing call: one value, or one value per sample.
+struct SlowDownParameters
+{
+    float speed = 1.0f;
+    const float* speedBuffer = nullptr;
+    bool useBuffer = false;
+};
+
+// Records every channel into a ring buffer and plays it back through a read head moving at a
+// variable speed (1 real time, below 1 slower, 0 frozen). The head's loop restarts at clock pulses,
+// jumping back to "now", so the sound is slowed within each loop and catches up at the next.
+// A crossfade hides every jump, the output fades out as the speed nears 0, and short fades follow
+// the host transport: while it runs the output is the head's signal, while stopped the input.
+class SlowDown : public MultiChannelProcessBlock<SlowDownParameters>
+{
+public:
+    static constexpr unsigned long maxFrames = 4096;
+    // Rates outside this range leave the block unprepared: it then passes its input unchanged.
+    static constexpr double minSampleRate = 1000.0;
+    static constexpr double maxSampleRate = 768000.0;
+
+    // A read head's distance from its loop start, in samples. It moves on by its speed every
+    // sample; a run of equal speeds is counted instead of summed, so each position is exact and
+    // the same however the samples are split into blocks.
+    struct HeadOffset
+    {
+        double anchor = -1.0; // the offset where the current run of equal speeds began
+        float speed = 0.0f;   // the run's speed
+        int64_t steps = 0;    // samples of the run so far
+
+        double value() const { return anchor + double(steps) * double(speed); }
+        void set(double offset)
+        {
+            anchor = offset;
+            steps = 0;
+        }
+    };
+
+    // The state of one channel: its ring and the two read heads (the current one and the one
+    // that fades out after a jump).
+    struct ChannelState
+    {
+        explicit ChannelState(uint64_t ringLength);
+
+        // ringLength samples and one more that repeats the first, so that interpolation across
+        // the wrap point reads two neighbours without a check.
+        Buffer<float> ring;
+        int64_t writeIndex = 0;
+        int64_t loopPosition = 0;       // samples played since the loop started
+        int64_t oldLoopPosition = 0;
+        HeadOffset readOffset;
+        HeadOffset oldReadOffset;
+        int64_t loopStart = 0;          // ring index the loop started from
+        int64_t oldLoopStart = 0;
+        float speed = 1.0f;             // speed of the latest sample
+        float previousSpeed = 0.0f;     // speed when the head last jumped; the old head keeps it
+        int64_t fadePosition = INT64_MAX; // samples since the head last jumped
+    };
+
+    SlowDown();
+    ~SlowDown() override;
+
+    // Makes the rings anew (bufferSeconds of audio per channel); all head states are reset.
+    void init(int channels, double sampleRate) override;
+    void clear() override {}
+    // Records the block and, while the transport runs or fades, replaces it by the playback.
+    // Call processContext first, once per block.
+    void process(float* buffer, unsigned long frames, unsigned long channel,
+                 SlowDownParameters parameters) override;
+
+    // Once per block before process: loop length, transport fades, alignment to the beat after a
+    // transport start or a resync, and the sample at which the loop restarts (the first pulse of
+    // `trigger`). `offset` is the position of this block within the host block whose start the
+    // context describes.
+    void processContext(const float* trigger, MusicalContextStruct context, TransportStateStruct transport,
+                        unsigned long frames, unsigned long offset);
+
+    // Loops per quarter note. A change realigns the heads at the next block unless quantized.
+    void setStepPerQuarter(double steps);
+    double getStepPerQuarter() const { return stepsPerQuarter; }
+    void setFadeDuration(float milliseconds);
+    float getFadeDuration() const { return fadeDuration; }
+
+    bool isPrepared() const { return !channelStates.empty(); }
+    int64_t getLoopLength() const { return loopLength; }
+    int64_t getFadeSamples() const { return fadeSamples; }
+    int64_t getTransportFadeSamples() const { return transportFadeSamples; }
+    uint64_t getRingLength() const { return ringLength; }
+    const ChannelState* getChannelState(unsigned long channel) const;
+
+    // Channel 0's position in its loop, 0..1 (the progress display). Safe from any thread.
+    float getProgression() const { return progression.load(std::memory_order_relaxed); }
+    // Channel 0's current playback speed, 0 without channels. Safe from any thread.
+    float getCurrentSpeed() const { return currentSpeed.load(std::memory_order_relaxed); }
+
+    // Seconds of audio the rings hold; set before init.
+    int bufferSeconds = 32;
+    // A change of loops per quarter waits for the next pulse instead of realigning at once.
+    bool quantize = false;
+
+private:
+    void write(const float* buffer, ChannelState& state, unsigned long frames);
+    void read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters);
+    void restartLoop(ChannelState& state, unsigned long frames, unsigned long at);
+    void processRead(float* buffer, ChannelState& state, unsigned long start, unsigned long count,
+                     const SlowDownParameters& parameters);
+    void processCrossfade(float* output, ChannelState& state, unsigned long count);
+    void computeTransportEnvelopes(bool playing, unsigned long frames);
+    void alignHeads(unsigned long offset, bool continuePlayback);
+    void publish(const ChannelState& state);
+
+    // Positions (loop start + offset) of a head after each of `count` steps at `speeds`.
+    static void advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
+                            double* positions);
+    // The ring read at the positions with linear interpolation, wrapped into the ring.
+    void readRing(const float* ring, const double* positions, unsigned long count, float* output);
+    double wrapSlowly(double position) const;
+
+    std::vector<std::unique_ptr<ChannelState>> channelStates;
+    uint64_t ringLength = 960000;
+    double stepsPerQuarter = 4.0;
+    int64_t loopLength = 0;
+    float fadeDuration = 5.0f;
+    int64_t fadeSamples = 5000;
+    float transportFadeDuration = 2.0f;
+    int64_t transportFadeSamples = 0;
+    float lastWetGain = 1.0f;
+    float lastDryGain = 0.0f;
+    // The transport fade under way: its direction, the gains it started from and its progress.
+    bool fadingToWet = true;
+    float fadeStartWet = 1.0f;
+    float fadeStartDry = 0.0f;
+    int64_t transportFadePosition = INT64_MAX;
+    bool wasPlaying = false;
+    bool active = false;
+    int64_t restartOffset = 0;
+    bool resyncRequested = false;
+    HostTimeline timeline;
+
+    Buffer<float> readOutput{maxFrames};
+    Buffer<float> oldOutput{maxFrames};
+    Buffer<float> speeds{maxFrames};
+    Buffer<double> positions{maxFrames};
+    Buffer<int32_t> indices{maxFrames};
+    Buffer<float> fractions{maxFrames};
+    Buffer<float> wetEnvelope{maxFrames};
+    Buffer<float> dryEnvelope{maxFrames};
+
+    std::atomic<float> progression{0.0f};
+    std::atomic<float> currentSpeed{0.0f};
+};

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+
+// Whether every value equals the first (compared as bits, which vectorises).
+bool isConstant(const float* values, unsigned long count)
+{
+    uint32_t first = 0;
+    std::memcpy(&first, values, sizeof(first));
+    uint32_t differing = 0;
+    for (unsigned long i = 1; i < count; ++i)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, values + i, sizeof(bits));
+        differing |= bits ^ first;
+    }
+    return differing == 0;
+}
+
+} // namespace
+
+void TimeEffect::init(int channels, double sampleRate)
+{
+    engine.init(channels, sampleRate);
+    mixer.init(channels, sampleRate);
+    clock.init(1, sampleRate);
+    channelCount = std::max(0, channels);
+    fadeCounters.assign(static_cast<size_t>(channelCount), 0);
+}
+
+void TimeEffect::processClock(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
+                              unsigned long offset)
+{
+    frames = std::min(frames, maxFrames);
+    clock.updateContext(context, transport);
+    clock.process(pulseBuffer.data, frames, offset, nullptr);
+}
+
+void TimeEffect::processContext(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
+                                unsigned long offset)
+{
+    engine.processContext(pulseBuffer.data, context, transport, std::min(frames, maxFrames), offset);
+}
+
+void TimeEffect::requestLoop(double loopsPerQuarter)
+{
+    pendingLoop = loopsPerQuarter;
+    if (!(engine.quantize && loop >= 0.0))
+    {
+        applyLoop(loopsPerQuarter);
+        resyncLoop();
+    }
+}
+
+void TimeEffect::applyLoop(double loopsPerQuarter)
+{
+    loop = loopsPerQuarter;
+    clock.setPulsesPerQuarter(loopsPerQuarter);
+    engine.setStepPerQuarter(loopsPerQuarter);
+}
+
+unsigned long TimeEffect::applyPendingChanges(unsigned long frames)
+{
+    frames = std::min(frames, maxFrames);
+    if (!engine.quantize)
+        return frames;
+
+    // A change that was undone before the pulse (A -> B -> A) leaves nothing waiting.
+    loopPending = loop != pendingLoop;
+    checkResync();
+    if (!loopPending && !factorPending)
+        return frames;
+    for (unsigned long i = 0; i < frames; ++i)
+    {
+        if (pulseBuffer[i] > 0.0f)
+        {
+            resync();
+            if (loop != pendingLoop)
+            {
+                applyLoop(pendingLoop);
+                resyncLoop();
+            }
+            loopPending = false;
+            return i;
+        }
+    }
+    return frames;
+}
+
+void TimeEffect::applyPendingNow()
+{
+    resync();
+    if (loop != pendingLoop && pendingLoop >= 0.0)
+    {
+        applyLoop(pendingLoop);
+        resyncLoop();
+    }
+    loopPending = false;
+}
+
+void TimeEffect::setSwitchedOff(bool off)
+{
+    if (off == switchedOff)
+        return;
+    std::fill(fadeCounters.begin(), fadeCounters.end(), 0);
+    switchedOff = off;
+}
+
+void TimeEffect::process(float* buffer, unsigned long frames, unsigned long channel, const float* dryWet,
+                         long fadeLength)
+{
+    if (buffer == nullptr || frames == 0 || channel >= fadeCounters.size())
+        return;
+    frames = std::min(frames, maxFrames);
+
+    std::copy(buffer, buffer + frames, dryCopy.data);
+    SlowDownParameters speed;
+    speed.speed = 0.0f;
+    speed.speedBuffer = speedBuffer.data;
+    speed.useBuffer = true;
+    engine.process(buffer, frames, channel, speed);
+    processFilter(buffer, frames, channel);
+
+    // On/off fade: the wet share rises (or falls) linearly over fadeLength samples from the
+    // switch, on every channel alike. Each sample's value depends only on its distance from the
+    // switch, whatever the block size.
+    int64_t& counter = fadeCounters[channel];
+    float* fade = fadeBuffer.data;
+    if (fadeLength > 0 && counter < fadeLength)
+    {
+        const float inverseLength = 1.0f / static_cast<float>(fadeLength);
+        for (unsigned long i = 0; i < frames; ++i)
+        {
+            const float x = std::min(static_cast<float>(counter + int64_t(i)) * inverseLength, 1.0f);
+            fade[i] = switchedOff ? 1.0f - x : x;
+        }
+    }
+    else
+    {
+        std::fill(fade, fade + frames, switchedOff ? 0.0f : 1.0f);
+    }
+    const bool fadeDone = fadeLength <= 0 || counter >= fadeLength;
+    if (counter < INT64_MAX - int64_t(frames))
+        counter += static_cast<int64_t>(frames);
+
+    // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
+    if (fadeDone && !switchedOff && dryWet != nullptr && dryWet[0] >= 100.0f && isConstant(dryWet, frames))
+        return;
+
+    float* share = mixBuffer.data;
+    if (dryWet != nullptr)
+        for (unsigned long i = 0; i < frames; ++i)
+            share[i] = dryWet[i] * fade[i];
+    else
+        for (unsigned long i = 0; i < frames; ++i)
+            share[i] = 100.0f * fade[i];
+    mixer.process(dryCopy.data, buffer, share, frames);
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SignalKit/Common/Math/GenericTemplates.h"
+#include "SignalKit/Common/MusicalContextStruct.h"
+#include "SignalKit/Common/ProcessBlock/Mix/DryWet.h"
+#include "SignalKit/Common/ProcessBlock/Speed/SlowDown.h"
+#include "SignalKit/Common/ProcessBlock/Sync/Clock.h"
+
+#include <cstdint>
+#include <vector>
+
+// One time effect of the product: a SlowDown engine whose loops restart at the pulses of its own
+// clock, played at a per-sample speed the owner writes into `speedBuffer`, followed by an optional
+// filter stage and a dry/wet mix that fades in or out whenever the effect is switched on or off.
+// Channels are processed one at a time, in place.
+//
+// All members are used on the audio thread only; the owner hands parameter changes over to it.
+class TimeEffect
+{
+public:
+    static constexpr unsigned long maxFrames = 4096;
+
+    TimeEffect() = default;
+    virtual ~TimeEffect() = default;
+
+    TimeEffect(const TimeEffect&) = delete;
+    TimeEffect& operator=(const TimeEffect&) = delete;
+
+    // Makes the engine's rings and the fade counters anew.
+    virtual void init(int channels, double sampleRate);
+    // Once per block, after the clock ran: the block's pulses restart the engine's loops.
+    virtual void processContext(MusicalContextStruct context, TransportStateStruct transport,
+                                unsigned long frames, unsigned long offset);
+    // One channel in place. `dryWet` holds the wet percentage per sample (0..100; null is 100);
+    // `fadeLength` is the on/off fade in samples.
+    virtual void process(float* buffer, unsigned long frames, unsigned long channel, const float* dryWet,
+                         long fadeLength);
+    // Hooks for changes that wait for the next pulse; they do nothing here.
+    virtual void checkResync() {}
+    virtual void resync() {}
+    virtual void resyncLoop() {}
+    virtual void processFilter(float* /*buffer*/, unsigned long /*frames*/, unsigned long /*channel*/) {}
+
+    // The clock's pulses for this block, into `pulseBuffer`.
+    void processClock(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
+                      unsigned long offset);
+
+    // A new loop rate (loops per quarter note): at once, unless the engine quantizes and a loop
+    // is already in force, in which case it waits for the next pulse.
+    void requestLoop(double loopsPerQuarter);
+    // Puts a loop rate in force: the clock's pulses and the engine's loop length follow it.
+    void applyLoop(double loopsPerQuarter);
+    // With quantize on, applies the waiting changes at the first pulse of the block and returns
+    // that pulse's sample (the block length when there is none or nothing is quantized).
+    unsigned long applyPendingChanges(unsigned long frames);
+    // Quantize off: whatever waits is applied at once.
+    void applyPendingNow();
+
+    // A change starts a new fade on every channel.
+    void setSwitchedOff(bool off);
+
+    double loop = -1.0;         // loops per quarter note in force
+    double pendingLoop = -1.0;  // loops per quarter note last requested
+    bool factorPending = false;
+    bool loopPending = false;
+    SlowDown engine;
+    Buffer<float> speedBuffer{maxFrames};
+    bool switchedOff = false;
+    std::vector<int64_t> fadeCounters; // samples since the last switch, per channel
+    Clock clock;
+    TorvalDSP::DryWet mixer;
+    Buffer<float> pulseBuffer{maxFrames};
+    Buffer<float> dryCopy{maxFrames};
+    Buffer<float> mixBuffer{maxFrames};
+    Buffer<float> fadeBuffer{maxFrames};
+    int channelCount = 0;
+};

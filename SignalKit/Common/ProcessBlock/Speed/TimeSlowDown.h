@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SignalKit/Common/ProcessBlock/Filters/BiquadFilter.h"
+#include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
+
+// The slow-down effect: plays back at a speed factor that, like the loop rate, may wait for the
+// next loop start, and can confine the slowed sound to a frequency band (below and above it the
+// unprocessed input is heard).
+class TimeSlowDown : public TimeEffect
+{
+public:
+    // Also prepares the band filter.
+    void init(int channels, double sampleRate) override;
+    void checkResync() override;
+    void resync() override;
+    void processFilter(float* buffer, unsigned long frames, unsigned long channel) override;
+
+    // A new speed factor: at once, unless quantized while a factor is already in force.
+    void requestFactor(double newFactor);
+    // Turning the filter on starts it from silence.
+    void setFilterOn(bool on);
+
+    bool filterOn = false;
+    // The crossover frequencies of the block in Hz, one per sample; set by the owner every block.
+    float* lowFrequencies = nullptr;
+    float* highFrequencies = nullptr;
+    double factor = -1.0;        // speed in force
+    double pendingFactor = -1.0; // speed last requested
+
+    // The band filter is a three-band split of each signal of which only the bands heard are
+    // computed: the slowed sound between the crossovers, the input below and above them. Each
+    // crossover is one section at Q -1.8 dB (about 0.81).
+    static constexpr float crossoverQ = -1.8f;
+    // Every band is raised by this much, in dB.
+    static constexpr float bandGain = 1.0f;
+    BiquadFilter slowedHighPass{BiquadFilterType::highPass, 1, 1}; // at the low crossover
+    BiquadFilter slowedLowPass{BiquadFilterType::lowPass, 1, 1};   // at the high crossover
+    BiquadFilter inputLowPass{BiquadFilterType::lowPass, 1, 1};    // at the low crossover
+    BiquadFilter inputHighPass{BiquadFilterType::highPass, 1, 1};  // at the high crossover
+    Buffer<float> inputLow{maxFrames};
+    Buffer<float> inputHigh{maxFrames};
+};

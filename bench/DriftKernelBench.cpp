@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The effect's kernel on stereo audio at 48000 Hz and 120 bpm, with all three time effects and
+// the band filter on, in blocks of 64, 512 and 4096 samples, against the same block loop merely
+// copying the audio. Every benchmark reports "x_realtime": seconds of audio per second of
+// processing on one core.
+#include "SignalKit/Common/BufferList.h"
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
+#include "effect/DSP/RuvuReduzazParameterList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr double sampleRate = 48000.0;
+constexpr double tempo = 120.0;
+constexpr unsigned long sourceFrames = 8 * 48000;
+
+namespace Id = RuvuReduzazParameterId;
+
+// Music-like test audio: two detuned tones and some noise, different on each channel.
+std::vector<float> sourceChannel(unsigned seed)
+{
+    std::vector<float> channel(sourceFrames);
+    unsigned state = seed;
+    for (unsigned long i = 0; i < sourceFrames; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        const float noise = float(state >> 8) / 16777216.0f - 0.5f;
+        const double t = double(i) / sampleRate;
+        channel[i] = 0.4f * float(std::sin(2.0 * M_PI * 110.0 * t)) +
+                     0.3f * float(std::sin(2.0 * M_PI * (440.0 + seed % 7) * t)) + 0.2f * noise;
+    }
+    return channel;
+}
+
+// Loud input, then silence: the filters' tails decay through the denormal range.
+std::vector<float> burstThenSilence(unsigned seed)
+{
+    std::vector<float> channel = sourceChannel(seed);
+    std::fill(channel.begin() + 48000, channel.end(), 0.0f);
+    return channel;
+}
+
+// Feeds a source through a block loop like the host does: per block the transport, the bus
+// pointers and one call.
+class BlockLoop
+{
+public:
+    BlockLoop(std::vector<float> left, std::vector<float> right, unsigned long blockSize)
+        : sourceLeft(std::move(left)), sourceRight(std::move(right)), frames(blockSize), outLeft(blockSize),
+          outRight(blockSize)
+    {
+    }
+
+    // The next block's input, wrapping at the end of the source.
+    void next()
+    {
+        position += frames;
+        if (position + frames > sourceFrames)
+            position = silenceFrom;
+        beat += double(frames) * tempo / 60.0 / sampleRate;
+    }
+
+    const float* inLeft() const { return sourceLeft.data() + position; }
+    const float* inRight() const { return sourceRight.data() + position; }
+
+    std::vector<float> sourceLeft;
+    std::vector<float> sourceRight;
+    unsigned long frames;
+    std::vector<float> outLeft;
+    std::vector<float> outRight;
+    unsigned long position = 0;
+    // Where the loop goes on after the end: the start, or (for the burst) the silence.
+    unsigned long silenceFrom = 0;
+    double beat = 0.0;
+};
+
+std::unique_ptr<RuvuReduzazDSPKernel> makeKernel()
+{
+    auto kernel = std::make_unique<RuvuReduzazDSPKernel>();
+    kernel->allocParameters(new RuvuReduzazParameterList());
+    kernel->initParameters();
+    kernel->init(2, sampleRate);
+    kernel->setup();
+    kernel->setParameter(Id::SlowDownFilterOnOff, 1.0f);
+    kernel->setParameter(Id::SlowDownLoopSize, 4.0f); // half a bar
+    kernel->setParameter(Id::TimeStopSpeed, 0.7f);
+    for (unsigned long step = 0; step < Id::stepCount; ++step)
+        kernel->setParameter(Id::stepValue(step), 0.3f + 0.7f * float(step % 5) / 4.0f);
+    return kernel;
+}
+
+void reportRealtime(benchmark::State& state, unsigned long frames)
+{
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(state.iterations()) * double(frames) / sampleRate, benchmark::Counter::kIsRate);
+}
+
+void runKernel(benchmark::State& state, BlockLoop& loop)
+{
+    auto kernel = makeKernel();
+    BufferList input;
+    BufferList output;
+    const std::vector<BufferList*> inputs{&input};
+    const std::vector<BufferList*> outputs{&output};
+    kernel->transportState.playing = true;
+    kernel->musicalContext.tempo = tempo;
+    for (auto _ : state)
+    {
+        kernel->musicalContext.beatPosition = loop.beat;
+        input.setChannel(0, const_cast<float*>(loop.inLeft()));
+        input.setChannel(1, const_cast<float*>(loop.inRight()));
+        output.setChannel(0, loop.outLeft.data());
+        output.setChannel(1, loop.outRight.data());
+        kernel->setBuffers(inputs, outputs);
+        kernel->process(loop.frames, 0, 0);
+        benchmark::DoNotOptimize(loop.outLeft.data());
+        benchmark::DoNotOptimize(loop.outRight.data());
+        loop.next();
+    }
+    reportRealtime(state, loop.frames);
+}
+
+void BM_Kernel(benchmark::State& state)
+{
+    BlockLoop loop(sourceChannel(1), sourceChannel(2), static_cast<unsigned long>(state.range(0)));
+    runKernel(state, loop);
+}
+
+// The same audio merely copied through the same block loop.
+void BM_Copy(benchmark::State& state)
+{
+    BlockLoop loop(sourceChannel(1), sourceChannel(2), static_cast<unsigned long>(state.range(0)));
+    for (auto _ : state)
+    {
+        std::copy(loop.inLeft(), loop.inLeft() + loop.frames, loop.outLeft.data());
+        std::copy(loop.inRight(), loop.inRight() + loop.frames, loop.outRight.data());
+        benchmark::DoNotOptimize(loop.outLeft.data());
+        benchmark::DoNotOptimize(loop.outRight.data());
+        benchmark::ClobberMemory();
+        loop.next();
+    }
+    reportRealtime(state, loop.frames);
+}
+
+// Silence after one second of loud audio: with denormals flushed it costs what music costs.
+void BM_KernelSilenceAfterBurst(benchmark::State& state)
+{
+    BlockLoop loop(burstThenSilence(1), burstThenSilence(2), static_cast<unsigned long>(state.range(0)));
+    loop.silenceFrom = 48000 + 4096;
+    runKernel(state, loop);
+}
+
+} // namespace
+
+BENCHMARK(BM_Copy)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BM_Kernel)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BM_KernelSilenceAfterBurst)->Arg(512);

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The whole plug-in, loaded from the built VST3 bundle the way a DAW loads it, against its bare
+// kernel: stereo, 48 kHz, 512-sample blocks of the same audio. Prints the overhead ratio of the
+// hosted plug-in (JUCE's VST3 layers, the processor chain) over the kernel alone.
+#include "Host/OfflineRenderer.h"
+#include "Host/PluginLoader.h"
+#include "SignalKit/Common/BufferList.h"
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
+#include "effect/DSP/RuvuReduzazParameterList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int loopBlocks = 375; // 4 s of audio, replayed
+
+juce::AudioBuffer<float> programme()
+{
+    juce::AudioBuffer<float> audio(2, blockSize * loopBlocks);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample(c, i, 0.4f * std::sin(0.0577f * (float)i * (float)(c + 1)));
+    return audio;
+}
+
+void bareKernel(benchmark::State& state)
+{
+    RuvuReduzazDSPKernel kernel;
+    kernel.allocParameters(new RuvuReduzazParameterList());
+    kernel.initParameters();
+    kernel.init(2, sampleRate);
+    kernel.setup();
+    BufferList input, output;
+    kernel.setBuffers({&input}, {&output});
+
+    auto audio = programme();
+    int block = 0;
+    long long samplePosition = 0;
+    for (auto _ : state)
+    {
+        // The transport a host gives: playing at 120 bpm, moving on by each block.
+        kernel.transportState.playing = true;
+        kernel.transportState.samplePosition = (double)samplePosition;
+        kernel.musicalContext.beatPosition = (double)samplePosition / sampleRate * 2.0;
+        samplePosition += blockSize;
+        for (unsigned long c = 0; c < 2; ++c)
+        {
+            float* samples = audio.getWritePointer((int)c, block * blockSize);
+            input.setChannel(c, samples);
+            output.setChannel(c, samples);
+        }
+        kernel.process(blockSize, 0, 0);
+        block = (block + 1) % loopBlocks;
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+void pluginThroughVst3(benchmark::State& state)
+{
+    auto loaded = PluginLoader::load(PluginLoader::builtBundle(), sampleRate, blockSize);
+    if (loaded.instance == nullptr)
+    {
+        state.SkipWithError(loaded.error.toRawUTF8());
+        return;
+    }
+    RenderSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+    OfflineRenderer renderer(*loaded.instance, settings);
+    juce::String error;
+    if (!renderer.prepare(2, error))
+    {
+        state.SkipWithError(error.toRawUTF8());
+        return;
+    }
+
+    auto audio = programme();
+    int block = 0;
+    for (auto _ : state)
+    {
+        renderer.processBlock(audio, block * blockSize, blockSize);
+        block = (block + 1) % loopBlocks;
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+BENCHMARK(bareKernel)->Name("BareKernel/stereo/48kHz/512");
+BENCHMARK(pluginThroughVst3)->Name("PluginThroughVst3/stereo/48kHz/512");
+
+// Keeps the time per block of each benchmark to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                secondsPerBlock[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+
+    std::map<std::string, double> secondsPerBlock;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto bare = reporter.secondsPerBlock.find("BareKernel/stereo/48kHz/512");
+    const auto hosted = reporter.secondsPerBlock.find("PluginThroughVst3/stereo/48kHz/512");
+    if (bare != reporter.secondsPerBlock.end() && hosted != reporter.secondsPerBlock.end() && bare->second > 0.0)
+        std::printf("overhead ratio (plug-in through VST3 / bare kernel): %.3f\n", hosted->second / bare->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,399 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
+
+#include "SignalKit/Common/BufferList.h"
+#include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
+#include "SignalKit/Common/Parameters/ValueRounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
+namespace
+{
+
+namespace Id = RuvuReduzazParameterId;
+
+// Buffer seconds of the three engines' rings.
+constexpr int slowDownSeconds = 32;
+constexpr int timeStopSeconds = 2;
+constexpr int sequencerSeconds = 8;
+constexpr float engineFadeMilliseconds = 5.0f;
+
+// Crossover pitch (a MIDI note number) to Hz.
+constexpr float pitchToHzScale = 8.175799369812012f;
+constexpr float pitchToHzExponent = 0.0577622652053833f;
+constexpr float lowestCrossover = 20.0f;
+constexpr float highestCrossover = 18000.0f;
+
+// Denormal numbers (the tails of decaying filters) are flushed to zero while the kernel
+// processes, so silence after loud input costs no more than anything else. The previous mode is
+// restored on leaving, so the host's own code is unaffected.
+class ScopedDenormalFlush
+{
+public:
+#if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
+    ScopedDenormalFlush() : saved(_mm_getcsr()) { _mm_setcsr(saved | flushToZero | denormalsAreZero); }
+    ~ScopedDenormalFlush() { _mm_setcsr(saved); }
+
+private:
+    static constexpr unsigned int flushToZero = 0x8000;
+    static constexpr unsigned int denormalsAreZero = 0x0040;
+    unsigned int saved;
+#elif defined(__aarch64__)
+    ScopedDenormalFlush()
+    {
+        asm volatile("mrs %0, fpcr" : "=r"(saved));
+        asm volatile("msr fpcr, %0" : : "r"(saved | flushToZero));
+    }
+    ~ScopedDenormalFlush() { asm volatile("msr fpcr, %0" : : "r"(saved)); }
+
+private:
+    static constexpr uint64_t flushToZero = uint64_t(1) << 24;
+    uint64_t saved;
+#endif
+    ScopedDenormalFlush(const ScopedDenormalFlush&) = delete;
+    ScopedDenormalFlush& operator=(const ScopedDenormalFlush&) = delete;
+};
+
+template <std::size_t N>
+double tableEntry(const std::array<double, N>& table, float value)
+{
+    return table[static_cast<std::size_t>(std::clamp(roundToIndex(value), 0, int(N) - 1))];
+}
+
+// Whether every value equals the first (compared as bits, which vectorises).
+bool isConstant(const float* values, unsigned long count)
+{
+    if (count == 0)
+        return true;
+    uint32_t first = 0;
+    std::memcpy(&first, values, sizeof(first));
+    uint32_t differing = 0;
+    for (unsigned long i = 1; i < count; ++i)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, values + i, sizeof(bits));
+        differing |= bits ^ first;
+    }
+    return differing == 0;
+}
+
+// Non-finite samples become 0, so one bad input sample cannot spread through the effects.
+void copyFinite(const float* in, float* out, unsigned long count)
+{
+    for (unsigned long i = 0; i < count; ++i)
+    {
+        const float x = in[i];
+        out[i] = (x - x == 0.0f) ? x : 0.0f;
+    }
+}
+
+} // namespace
+
+RuvuReduzazDSPKernel::RuvuReduzazDSPKernel()
+{
+    parameterBuffers.reserve(parameterSlots);
+}
+
+RuvuReduzazDSPKernel::~RuvuReduzazDSPKernel() = default;
+
+float RuvuReduzazDSPKernel::getFineTunedRandomize(std::map<int, float> chosen, int id, float value)
+{
+    constexpr float lowMinimum = 20.0f;
+    constexpr float lowMaximum = 2000.0f;
+    constexpr float highMaximum = 20000.0f;
+    constexpr float minimumBandWidth = 500.0f;
+    if (!std::isfinite(value))
+        value = lowMinimum;
+
+    if (id == Id::SlowDownLowFrequency)
+        return std::clamp(value, lowMinimum, lowMaximum);
+    if (id == Id::SlowDownHighFrequency)
+    {
+        // Measured from the low crossover chosen in the same randomization (it comes first in
+        // the list), or the one in force when it was not randomized.
+        const auto chosenLow = chosen.find(Id::SlowDownLowFrequency);
+        float low = chosenLow != chosen.end() ? chosenLow->second : getParameter(Id::SlowDownLowFrequency);
+        if (!std::isfinite(low))
+            low = lowMinimum;
+        return std::min(std::max(low + minimumBandWidth, std::min(value, highMaximum)), highMaximum);
+    }
+    return FilterDSPKernel::getFineTunedRandomize(std::move(chosen), id, value);
+}
+
+void RuvuReduzazDSPKernel::setup()
+{
+    FilterDSPKernel::setup();
+    prepared = false;
+
+    slowDown.engine.bufferSeconds = slowDownSeconds;
+    timeStop.engine.bufferSeconds = timeStopSeconds;
+    speedSequencer.engine.bufferSeconds = sequencerSeconds;
+
+    const int channels = std::clamp(channelCount, 0, int(BufferList::maxChannels));
+    const double rate = sampleRate;
+    slowDown.init(channels, rate);
+    timeStop.init(channels, rate);
+    speedSequencer.init(channels, rate);
+    speedSequencer.curveSequencer.init(1, rate);
+
+    timeStop.clock.setPulsesPerQuarter(loopSizes[0]);
+    timeStop.engine.setStepPerQuarter(loopSizes[0]);
+    timeStop.engine.setFadeDuration(engineFadeMilliseconds);
+    triggeredRamp.init(1, rate);
+
+    onOffFadeSamples =
+        std::isfinite(rate) && rate > 0.0 ? static_cast<int64_t>(std::floor(onOffFadeDuration * 0.001f * rate)) : 0;
+    // The sequencer's resolution changes always wait for its next step.
+    speedSequencer.engine.quantize = true;
+
+    applyParameterChanges();
+    prepared = channels > 0 && slowDown.engine.isPrepared() && timeStop.engine.isPrepared() &&
+               speedSequencer.engine.isPrepared();
+}
+
+void RuvuReduzazDSPKernel::updateParameter(unsigned long id, float value)
+{
+    if (id >= parameterSlots)
+        return;
+    postedValues[id].store(value, std::memory_order_relaxed);
+    postedMask.fetch_or(uint64_t(1) << id, std::memory_order_release);
+}
+
+void RuvuReduzazDSPKernel::applyParameterChanges()
+{
+    uint64_t changed = postedMask.exchange(0, std::memory_order_acquire);
+    while (changed != 0)
+    {
+        const unsigned long id = static_cast<unsigned long>(__builtin_ctzll(changed));
+        changed &= changed - 1;
+        applyParameter(id, postedValues[id].load(std::memory_order_relaxed));
+    }
+}
+
+void RuvuReduzazDSPKernel::applyParameter(unsigned long id, float value)
+{
+    const int rounded = roundToIndex(value);
+    const bool on = rounded == 1;
+
+    if (id >= Id::Step01Curve && id <= Id::Step16Value)
+    {
+        const unsigned long step = (id - Id::Step01Curve) / 2;
+        if ((id - Id::Step01Curve) % 2 == 0)
+            speedSequencer.curveSequencer.setStepCurve(step, rounded);
+        else
+            speedSequencer.curveSequencer.setStepValue(step, value);
+        return;
+    }
+
+    switch (id)
+    {
+    case Id::SlowDownQuantize:
+        slowDown.engine.quantize = on;
+        // Nothing may stay waiting for a pulse that no longer decides anything.
+        if (!on)
+            slowDown.applyPendingNow();
+        break;
+    case Id::SlowDownLoopSize:
+        slowDown.requestLoop(tableEntry(loopSizes, value));
+        break;
+    case Id::SlowDownFactor:
+        slowDown.requestFactor(tableEntry(speedFactors, value));
+        break;
+    case Id::SlowDownFadeSize:
+        slowDown.engine.setFadeDuration(value);
+        break;
+    case Id::SlowDownFilterOnOff:
+        slowDown.setFilterOn(on);
+        break;
+    case Id::SlowDownOnOff:
+        slowDown.setSwitchedOff(rounded == 0);
+        break;
+    case Id::TimeStopOnOff:
+        timeStop.setSwitchedOff(rounded == 0);
+        break;
+    case Id::SequencerOnOff:
+        speedSequencer.setSwitchedOff(rounded == 0);
+        break;
+    case Id::TriggerOnOff:
+        triggerOn = on;
+        break;
+    case Id::TriggerRampMode:
+        triggeredRamp.setRampMode(rounded);
+        break;
+    case Id::TriggerHold:
+        triggerHold = on;
+        break;
+    case Id::SequencerStepsPerBeat:
+        speedSequencer.requestLoop(tableEntry(sequencerResolutions, value));
+        break;
+    case Id::SequencerLength:
+        speedSequencer.curveSequencer.setLength(
+            static_cast<unsigned long>(std::clamp(rounded, 1, int(SpeedSequencer::steps))));
+        break;
+    case Id::SequencerFadeSize:
+        speedSequencer.engine.setFadeDuration(value);
+        break;
+    default:
+        break;
+    }
+}
+
+unsigned long RuvuReduzazDSPKernel::processedChannels() const
+{
+    return static_cast<unsigned long>(std::clamp(channelCount, 0, int(BufferList::maxChannels)));
+}
+
+void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, long bus)
+{
+    ScopedDenormalFlush flush;
+    while (frames > 0)
+    {
+        const unsigned long count = std::min(frames, maxFrames);
+        processBlock(count, offset, bus);
+        offset += count;
+        frames -= count;
+    }
+}
+
+void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offset, long bus)
+{
+    FilterDSPKernel::process(frames, offset, bus);
+    ParameterList* list = getParameters();
+    if (list != nullptr)
+        list->checkOutBuffers(frames, &parameterBuffers);
+    applyParameterChanges();
+
+    if (!prepared || list == nullptr)
+    {
+        passThrough(frames, offset);
+        return;
+    }
+
+    // Clocks first; a quantized change lands on the first pulse of its effect's clock.
+    slowDown.processClock(musicalContext, transportState, frames, offset);
+    const float factorBefore = static_cast<float>(slowDown.factor);
+    const unsigned long factorChange = slowDown.applyPendingChanges(frames);
+    speedSequencer.processClock(musicalContext, transportState, frames, offset);
+    speedSequencer.applyPendingChanges(frames);
+    timeStop.processClock(musicalContext, transportState, frames, offset);
+    timeStop.applyPendingChanges(frames);
+    waiting.store(slowDown.factorPending || slowDown.loopPending, std::memory_order_relaxed);
+
+    // The slow-down speed changes at the pulse that applies a new factor, not before it.
+    std::fill(slowDown.speedBuffer.data, slowDown.speedBuffer.data + factorChange, factorBefore);
+    std::fill(slowDown.speedBuffer.data + factorChange, slowDown.speedBuffer.data + frames,
+              static_cast<float>(slowDown.factor));
+
+    // Time-stop speed: the triggered ramp's envelope scaled by the speed control.
+    SignalProcessing::fill(timeStop.speedBuffer.data, 1.0f, frames);
+    TriggeredRampParameters ramp;
+    ramp.gate = triggerOn;
+    ramp.hold = triggerHold;
+    ramp.duration = 2.0f;
+    ramp.durationBuffer = parameterBuffers[Id::TriggerDuration];
+    ramp.useDurationBuffer = ramp.durationBuffer != nullptr;
+    ramp.curveBuffer = parameterBuffers[Id::TriggerCurve];
+    ramp.useCurveBuffer = ramp.curveBuffer != nullptr;
+    // At rest (gate off and the envelope back at 1) the envelope stays 1: nothing to compute.
+    if (triggerOn || !rampAtRest)
+    {
+        triggeredRamp.process(timeStop.speedBuffer.data, frames, ramp);
+        rampAtRest = !triggerOn && timeStop.speedBuffer[frames - 1] == 1.0f;
+    }
+    if (const float* speed = parameterBuffers[Id::TimeStopSpeed])
+        SignalProcessing::mul(timeStop.speedBuffer.data, speed, timeStop.speedBuffer.data, frames);
+
+    slowDown.processContext(musicalContext, transportState, frames, offset);
+    speedSequencer.processContext(musicalContext, transportState, frames, offset);
+    timeStop.processContext(musicalContext, transportState, frames, offset);
+
+    speedSequencer.curveSequencer.process(speedSequencer.pulseBuffer.data, parameterBuffers[Id::SequencerAmount],
+                                          parameterBuffers[Id::SequencerRandomness], speedSequencer.speedBuffer.data,
+                                          frames, offset);
+
+    computeCrossovers(frames);
+    processChannels(frames, offset);
+
+    if (std::atomic<float>* progress = getFeedbackValues(Id::SlowDownProgressBar))
+        progress[0].store(slowDown.engine.getProgression(), std::memory_order_relaxed);
+}
+
+void RuvuReduzazDSPKernel::computeCrossovers(unsigned long frames)
+{
+    float* low = parameterBuffers[Id::SlowDownLowFrequency];
+    float* high = parameterBuffers[Id::SlowDownHighFrequency];
+    if (!slowDown.filterOn || low == nullptr || high == nullptr)
+    {
+        slowDown.lowFrequencies = nullptr;
+        slowDown.highFrequencies = nullptr;
+        return;
+    }
+    // Below the Nyquist frequency with some room, and never above 18 kHz.
+    const float top = std::max(
+        lowestCrossover, static_cast<float>(static_cast<int64_t>(std::min(sampleRate / 2.1, double(highestCrossover)))));
+    for (auto [pitch, hertz] : {std::pair<const float*, float*>{low, lowFrequencyBuffer.data},
+                                std::pair<const float*, float*>{high, highFrequencyBuffer.data}})
+    {
+        if (isConstant(pitch, frames))
+        {
+            // A parameter at rest: one conversion for the block.
+            const float value = std::clamp(pitchToHzScale * std::exp(pitchToHzExponent * pitch[0]), lowestCrossover, top);
+            SignalProcessing::fill(hertz, std::isnan(value) ? lowestCrossover : value, frames);
+            continue;
+        }
+        SignalProcessing::mul_s(pitch, pitchToHzExponent, hertz, frames);
+        SignalProcessing::exp(hertz, hertz, frames);
+        SignalProcessing::mul_s(hertz, pitchToHzScale, hertz, frames);
+        SignalProcessing::clip(hertz, lowestCrossover, top, hertz, frames);
+    }
+    slowDown.lowFrequencies = lowFrequencyBuffer.data;
+    slowDown.highFrequencies = highFrequencyBuffer.data;
+}
+
+void RuvuReduzazDSPKernel::processChannels(unsigned long frames, unsigned long offset)
+{
+    BufferList* input = getInput(0);
+    BufferList* output = getOutput(0);
+    const long fade = static_cast<long>(onOffFadeSamples);
+    for (unsigned long channel = 0; channel < processedChannels(); ++channel)
+    {
+        float* out = output != nullptr ? output->getChannel(channel) : nullptr;
+        if (out == nullptr)
+            continue;
+        const float* in = input != nullptr ? input->getChannel(channel) : nullptr;
+        if (in == nullptr)
+            SignalProcessing::clear(workBuffer.data, frames);
+        else
+            copyFinite(in + offset, workBuffer.data, frames);
+
+        slowDown.process(workBuffer.data, frames, channel, parameterBuffers[Id::SlowDownDryWet], fade);
+        speedSequencer.process(workBuffer.data, frames, channel, parameterBuffers[Id::SequencerDryWet], fade);
+        timeStop.process(workBuffer.data, frames, channel, parameterBuffers[Id::TimeStopDryWet], fade);
+        std::copy(workBuffer.data, workBuffer.data + frames, out + offset);
+    }
+}
+
+void RuvuReduzazDSPKernel::passThrough(unsigned long frames, unsigned long offset)
+{
+    // Unprepared: the input passes unchanged; an output without an input is silent.
+    BufferList* input = getInput(0);
+    BufferList* output = getOutput(0);
+    for (unsigned long channel = 0; channel < processedChannels(); ++channel)
+    {
+        float* out = output != nullptr ? output->getChannel(channel) : nullptr;
+        if (out == nullptr)
+            continue;
+        const float* in = input != nullptr ? input->getChannel(channel) : nullptr;
+        if (in == nullptr)
+            std::fill(out + offset, out + offset + frames, 0.0f);
+        else if (in != out)
+            std::copy(in + offset, in + offset + frames, out + offset);
+    }
+}

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SignalKit/Common/FilterDSPKernel.h"
+#include "SignalKit/Common/Math/GenericTemplates.h"
+#include "SignalKit/Common/Parameters/ParameterBufferList.h"
+#include "SignalKit/Common/ProcessBlock/Envelopes/TriggeredRamp.h"
+#include "SignalKit/Common/ProcessBlock/Speed/SpeedSequencer.h"
+#include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
+#include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
+#include "effect/DSP/RuvuReduzazParameterList.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+
+// The effect's kernel: every channel goes through slow-down, speed sequencer and time-stop, in
+// that order, each with its own dry/wet mix, all synchronised to the host's tempo.
+//
+// Parameter changes arrive on whatever thread the host or the editor uses. The unramped ones are
+// posted to a lock-free mailbox (one atomic value per id and a bit mask of changed ids) and
+// applied by the audio thread at the start of the next block, so the effects' state is only ever
+// touched by the thread that processes. set-up drains the mailbox too.
+class RuvuReduzazDSPKernel : public FilterDSPKernel
+{
+public:
+    static constexpr unsigned long maxFrames = 4096;
+    static constexpr unsigned long parameterSlots = RuvuReduzazParameterId::Count;
+
+    RuvuReduzazDSPKernel();
+    ~RuvuReduzazDSPKernel() override;
+
+    void clear() override {}
+    // Keeps the randomized crossovers in range and the high one above the low one.
+    float getFineTunedRandomize(std::map<int, float> chosen, int id, float value) override;
+    // After init: the rings are made for the channel count (at most two) and the sample rate.
+    void setup() override;
+    // Processes samples offset..offset + frames - 1 of input bus 0 into output bus 0 (in place or
+    // not). Longer calls than the block limit are processed in pieces.
+    void process(unsigned long frames, unsigned long offset, long bus) override;
+    // Any thread: posts the value; the audio thread applies it at the start of the next block.
+    void updateParameter(unsigned long id, float value) override;
+
+    // Live values for the editor, safe from any thread.
+    bool isWaiting() const { return waiting.load(std::memory_order_relaxed); }
+    float getTimeStopSpeed() const { return timeStop.engine.getCurrentSpeed(); }
+    bool isRampHolding() const { return triggeredRamp.isHolding(); }
+    int32_t getSequencerStep() const { return speedSequencer.curveSequencer.getStepPostion(); }
+    // Whether setup found a usable sample rate and channel count; until then the input passes.
+    bool isPrepared() const { return prepared; }
+    long getOnOffFadeSamples() const { return static_cast<long>(onOffFadeSamples); }
+
+    static constexpr std::array<double, 6> speedFactors{1.0, 0.75, 2.0 / 3.0, 0.5, 1.0 / 3.0, 0.25};
+    // Loops per quarter note, from four per quarter to one per eight bars.
+    static constexpr std::array<double, 10> loopSizes{4.0, 3.0, 2.0, 1.0, 0.5, 0.25, 0.125, 1.0 / 12.0, 0.0625,
+                                                      0.03125};
+    // Sequencer steps per quarter note: "1 bar" to "1/32".
+    static constexpr std::array<double, 8> sequencerResolutions{0.25, 0.5, 1.0, 2.0, 3.0, 4.0, 6.0, 8.0};
+
+    ParameterBufferList parameterBuffers;
+    TimeSlowDown slowDown;
+    TimeEffect timeStop;
+    SpeedSequencer speedSequencer;
+    TriggeredRamp triggeredRamp;
+    Buffer<float> workBuffer{maxFrames};
+    Buffer<float> lowFrequencyBuffer{maxFrames};
+    Buffer<float> highFrequencyBuffer{maxFrames};
+    bool triggerOn = false;
+    bool triggerHold = false;
+    // A slow-down change waits for the next loop start.
+    std::atomic<bool> waiting{false};
+    float onOffFadeDuration = 10.0f; // milliseconds
+    int64_t onOffFadeSamples = 0;
+
+private:
+    void processBlock(unsigned long frames, unsigned long offset, long bus);
+    void passThrough(unsigned long frames, unsigned long offset);
+    void processChannels(unsigned long frames, unsigned long offset);
+    void computeCrossovers(unsigned long frames);
+    // The mailbox: every posted value is applied once, in id order.
+    void applyParameterChanges();
+    void applyParameter(unsigned long id, float value);
+    unsigned long processedChannels() const;
+
+    std::array<std::atomic<float>, parameterSlots> postedValues{};
+    std::atomic<uint64_t> postedMask{0};
+    bool prepared = false;
+    bool rampAtRest = false;
+};

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// drift-render run as a user runs it: its command line, exit codes and output file.
+#include "Host/AudioFiles.h"
+#include "Host/RenderOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+Run runDriftRender(const juce::StringArray& arguments)
+{
+    juce::StringArray command{DRIFT_RENDER_PROGRAM};
+    command.addArray(arguments);
+    juce::ChildProcess process;
+    Run run;
+    if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(60000);
+    run.exitCode = (int)process.getExitCode();
+    return run;
+}
+
+juce::File scratchFile(const char* name)
+{
+    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("drift-render-test").getChildFile(name);
+}
+} // namespace
+
+TEST(DriftRender, RendersTheDemoLoopAtHalfSpeedAndSaysWhatItDid)
+{
+    const auto out = scratchFile("demo.wav");
+    out.deleteFile();
+    const auto run = runDriftRender({"--out", out.getFullPathName(), "--seconds", "3", "--set", "SlowDownFactor=1/2",
+                                     "--set", "TimeStopOnOff=Off", "--set", "SlowDownDryWet=50"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.output.contains("TORVAL Drift Engine")) << run.output;
+    EXPECT_TRUE(run.output.contains("SlowDownFactor")) << run.output;
+    EXPECT_TRUE(run.output.contains("rendered 3.00 s")) << run.output;
+    EXPECT_TRUE(run.output.contains("peak:")) << run.output;
+
+    const auto written = AudioFiles::read(out);
+    ASSERT_TRUE(written.error.isEmpty()) << written.error;
+    EXPECT_EQ(written.sampleRate, 48000.0);
+    EXPECT_EQ(written.audio.getNumChannels(), 2);
+    EXPECT_EQ(written.audio.getNumSamples(), 3 * 48000);
+    EXPECT_GT(written.audio.getMagnitude(0, 0, written.audio.getNumSamples()), 0.05f);
+}
+
+TEST(DriftRender, ExitCodesTellUsageErrorsFromFailures)
+{
+    const auto out = scratchFile("refused.wav").getFullPathName();
+    struct Case
+    {
+        juce::StringArray arguments;
+        int exitCode;
+    } cases[] = {
+        {{"--out", out, "--set", "NoSuchParameter=1"}, 2},
+        {{"--out", out, "--set", "SlowDownFactor=banana"}, 2},
+        {{"--out", out, "--set", "SlowDownDryWet"}, 2},
+        {{"--out", out, "--bpm", "0"}, 2},
+        {{"--out", out, "--block", "1.5"}, 2},
+        {{"--frobnicate"}, 2},
+        {{}, 2},
+        {{"--plugin", "/nonexistent/Nothing.vst3", "--out", out}, 1},
+        {{"--in", "/nonexistent/in.wav", "--out", out}, 1},
+        {{"--list-params"}, 0},
+        {{"--help"}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments.joinIntoString(" ").toStdString());
+        const auto run = runDriftRender(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    }
+    EXPECT_FALSE(juce::File(out).exists()) << "a refused render writes nothing";
+}
+
+TEST(DriftRender, ReadsAFileAtItsOwnRateAndKeepsItsChannels)
+{
+    const auto in = scratchFile("in.wav");
+    const auto out = scratchFile("out.wav");
+    juce::AudioBuffer<float> mono(1, 22050);
+    for (int i = 0; i < mono.getNumSamples(); ++i)
+        mono.setSample(0, i, 0.5f * std::sin(2.0f * juce::MathConstants<float>::pi * 440.0f * (float)i / 44100.0f));
+    ASSERT_TRUE(AudioFiles::writeWav(in, mono, 44100.0).isEmpty());
+
+    const auto run = runDriftRender({"--in", in.getFullPathName(), "--out", out.getFullPathName(), "--block", "333"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto written = AudioFiles::read(out);
+    ASSERT_TRUE(written.error.isEmpty()) << written.error;
+    EXPECT_EQ(written.sampleRate, 44100.0);
+    EXPECT_EQ(written.audio.getNumChannels(), 1);
+    EXPECT_EQ(written.audio.getNumSamples(), 22050);
+}
+
+TEST(RenderOptions, ParsesEveryOptionAndRejectsBadValues)
+{
+    const auto here = juce::File("/work/here");
+    const auto parsed = RenderOptions::parse({"--plugin", "p.vst3", "--in", "a.wav", "--out", "/tmp/b.wav", "--bpm",
+                                              "90.5", "--rate", "44100", "--block", "128", "--seconds", "12",
+                                              "--set", "A=1/2", "--set", " B = Off ", "--preset", "Dusty"},
+                                             here);
+    ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error;
+    const auto& o = parsed.options;
+    EXPECT_EQ(o.plugin, here.getChildFile("p.vst3"));
+    EXPECT_EQ(o.input, here.getChildFile("a.wav"));
+    EXPECT_EQ(o.output, juce::File("/tmp/b.wav"));
+    EXPECT_EQ(o.bpm, 90.5);
+    EXPECT_EQ(o.sampleRate, 44100.0);
+    EXPECT_EQ(o.blockSize, 128);
+    EXPECT_EQ(o.seconds, 12.0);
+    ASSERT_EQ(o.settings.size(), 2u);
+    EXPECT_EQ(o.settings[0].first, "A");
+    EXPECT_EQ(o.settings[0].second, "1/2");
+    EXPECT_EQ(o.settings[1].first, "B");
+    EXPECT_EQ(o.settings[1].second, "Off");
+    EXPECT_EQ(o.preset, "Dusty");
+
+    const juce::StringArray bad[] = {
+        {"--out", "x.wav", "--bpm", "fast"}, {"--out", "x.wav", "--bpm", "nan"}, {"--out", "x.wav", "--rate", "100"},
+        {"--out", "x.wav", "--block", "0"},  {"--out", "x.wav", "--block", "70000"},
+        {"--out", "x.wav", "--seconds", "-1"}, {"--out", "x.wav", "--set", "=3"}, {"--out"}, {"--in", "a.wav"},
+    };
+    for (const auto& arguments : bad)
+        EXPECT_FALSE(RenderOptions::parse(arguments, here).error.isEmpty()) << arguments.joinIntoString(" ");
+}

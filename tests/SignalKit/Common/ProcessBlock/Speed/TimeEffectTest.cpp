@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
+
+#include "support/AllocationCounter.h"
+#include "support/BufferCompare.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr double rate = 44100.0;
+constexpr long fadeLength = 441; // 10 ms
+
+// One effect on one channel, driven block by block like the kernel does, with the transport
+// playing from beat 0.
+struct EffectDriver
+{
+    EffectDriver()
+    {
+        effect.engine.bufferSeconds = 2;
+        effect.init(1, rate);
+    }
+
+    // Processes `audio` in place at the given speed and wet percentage.
+    void run(std::vector<float>& audio, float speed, float percent, unsigned long blockSize = 512)
+    {
+        std::fill(dryWet.begin(), dryWet.end(), percent);
+        for (unsigned long start = 0; start < audio.size(); start += blockSize)
+        {
+            const unsigned long frames = std::min<unsigned long>(blockSize, audio.size() - start);
+            MusicalContextStruct context;
+            context.beatPosition = double(position) * 2.0 / rate;
+            TransportStateStruct transport;
+            transport.playing = true;
+            effect.processClock(context, transport, frames, 0);
+            std::fill(effect.speedBuffer.data, effect.speedBuffer.data + frames, speed);
+            effect.processContext(context, transport, frames, 0);
+            effect.process(audio.data() + start, frames, 0, dryWet.data(), fadeLength);
+            position += frames;
+        }
+    }
+
+    TimeEffect effect;
+    unsigned long position = 0;
+    std::vector<float> dryWet = std::vector<float>(TimeEffect::maxFrames);
+};
+
+} // namespace
+
+TEST(TimeEffectTest, SwitchingOnFadesTheWetShareInLinearly)
+{
+    EffectDriver driver;
+    std::vector<float> audio = testsupport::noise(512, 1);
+    driver.run(audio, 0.5f, 100.0f);
+    const float* share = driver.effect.mixer.getWetGain();
+    for (long i = 0; i < 512; ++i)
+        ASSERT_NEAR(share[i], std::min(1.0f, float(i) / float(fadeLength)), 1e-6f) << "sample " << i;
+}
+
+TEST(TimeEffectTest, SwitchedOffTheOutputIsTheInputExactly)
+{
+    EffectDriver driver;
+    std::vector<float> warmUp = testsupport::noise(4096, 2);
+    driver.run(warmUp, 0.5f, 100.0f);
+    driver.effect.setSwitchedOff(true);
+    const std::vector<float> input = testsupport::noise(4096, 3);
+    std::vector<float> audio = input;
+    driver.run(audio, 0.5f, 100.0f, 64);
+    EXPECT_GT(std::fabs(audio[10] - input[10]), 1e-4f) << "still mostly wet early in the fade";
+    EXPECT_TRUE(testsupport::buffersNear(audio.data() + fadeLength, input.data() + fadeLength,
+                                         input.size() - fadeLength, 0.0f));
+}
+
+TEST(TimeEffectTest, ASwitchDuringAFadeStartsTheNewFade)
+{
+    EffectDriver driver;
+    std::vector<float> audio(132, 0.0f); // 30 % of the fade-in
+    driver.run(audio, 0.5f, 100.0f, 132);
+    driver.effect.setSwitchedOff(true);
+    std::vector<float> next(64, 0.0f);
+    driver.run(next, 0.5f, 100.0f, 64);
+    EXPECT_FLOAT_EQ(driver.effect.mixer.getWetGain()[0], 1.0f);
+    EXPECT_NEAR(driver.effect.mixer.getWetGain()[63], 1.0f - 63.0f / fadeLength, 1e-6f);
+    driver.effect.setSwitchedOff(true); // no change: the fade goes on
+    driver.run(next, 0.5f, 100.0f, 64);
+    EXPECT_NEAR(driver.effect.mixer.getWetGain()[0], 1.0f - 64.0f / fadeLength, 1e-6f);
+}
+
+TEST(TimeEffectTest, DryWetMixesTheInputAndThePlayback)
+{
+    const std::vector<float> input = testsupport::sine(300.0, rate, 8192);
+    EffectDriver fullDriver;
+    std::vector<float> full = input;
+    fullDriver.run(full, 0.5f, 100.0f);
+
+    struct Case
+    {
+        float percent;
+        float wetShare;
+    };
+    for (const Case c : {Case{50.0f, 0.5f}, Case{25.0f, 0.25f}, Case{130.0f, 1.0f}, Case{-10.0f, 0.0f}})
+    {
+        EffectDriver driver;
+        std::vector<float> mixed = input;
+        driver.run(mixed, 0.5f, c.percent);
+        for (size_t i = 1024; i < input.size(); ++i)
+            ASSERT_NEAR(mixed[i], (1.0f - c.wetShare) * input[i] + c.wetShare * full[i], 1e-5f)
+                << c.percent << " %, sample " << i;
+    }
+}
+
+TEST(TimeEffectTest, QuantizedLoopChangesWaitForTheNextPulse)
+{
+    TimeEffect effect;
+    effect.init(1, rate);
+    effect.requestLoop(4.0); // nothing in force yet: applies at once
+    EXPECT_EQ(effect.loop, 4.0);
+    EXPECT_EQ(effect.clock.getPulsesPerQuarter(), 4.0);
+    EXPECT_EQ(effect.engine.getStepPerQuarter(), 4.0);
+
+    effect.engine.quantize = true;
+    effect.requestLoop(1.0);
+    EXPECT_EQ(effect.loop, 4.0);
+    std::fill(effect.pulseBuffer.data, effect.pulseBuffer.data + 512, 0.0f);
+    EXPECT_EQ(effect.applyPendingChanges(512), 512u);
+    EXPECT_TRUE(effect.loopPending);
+    EXPECT_EQ(effect.loop, 4.0);
+
+    effect.pulseBuffer[300] = 1.0f;
+    EXPECT_EQ(effect.applyPendingChanges(512), 300u);
+    EXPECT_FALSE(effect.loopPending);
+    EXPECT_EQ(effect.loop, 1.0);
+    EXPECT_EQ(effect.clock.getPulsesPerQuarter(), 1.0);
+    EXPECT_EQ(effect.engine.getStepPerQuarter(), 1.0);
+}
+
+TEST(TimeEffectTest, AChangeUndoneBeforeThePulseLeavesNothingWaiting)
+{
+    TimeEffect effect;
+    effect.init(1, rate);
+    effect.requestLoop(4.0);
+    effect.engine.quantize = true;
+    std::fill(effect.pulseBuffer.data, effect.pulseBuffer.data + 512, 0.0f);
+
+    effect.requestLoop(2.0);
+    effect.applyPendingChanges(512);
+    EXPECT_TRUE(effect.loopPending);
+    effect.requestLoop(4.0); // back before any pulse
+    effect.applyPendingChanges(512);
+    EXPECT_FALSE(effect.loopPending);
+    EXPECT_EQ(effect.loop, 4.0);
+
+    // Turning quantize off applies whatever waits.
+    effect.requestLoop(0.5);
+    effect.applyPendingChanges(512);
+    EXPECT_TRUE(effect.loopPending);
+    effect.engine.quantize = false;
+    effect.applyPendingNow();
+    EXPECT_FALSE(effect.loopPending);
+    EXPECT_EQ(effect.loop, 0.5);
+}
+
+TEST(TimeEffectTest, CallsItCannotServeLeaveTheBufferAlone)
+{
+    const std::vector<float> input = testsupport::noise(256, 4);
+    TimeEffect unprepared;
+    std::vector<float> audio = input;
+    unprepared.process(audio.data(), audio.size(), 0, nullptr, fadeLength);
+    EXPECT_EQ(audio, input);
+
+    EffectDriver driver;
+    driver.effect.process(audio.data(), audio.size(), 3, nullptr, fadeLength); // no such channel
+    driver.effect.process(nullptr, audio.size(), 0, nullptr, fadeLength);
+    driver.effect.process(audio.data(), 0, 0, nullptr, fadeLength);
+    EXPECT_EQ(audio, input);
+}
+
+TEST(TimeEffectTest, WithoutAFadeLengthSwitchingIsImmediate)
+{
+    EffectDriver driver;
+    const std::vector<float> dryWet(64, 100.0f);
+    std::vector<float> audio = testsupport::noise(64, 5);
+    driver.effect.setSwitchedOff(true);
+    const std::vector<float> input = audio;
+    driver.effect.processContext(MusicalContextStruct{}, TransportStateStruct{}, 64, 0);
+    driver.effect.process(audio.data(), 64, 0, dryWet.data(), 0);
+    EXPECT_EQ(audio, input);
+}
+
+TEST(TimeEffectTest, ProcessingDoesNotAllocate)
+{
+    EffectDriver driver;
+    std::vector<float> audio = testsupport::noise(4096, 6);
+    EXPECT_NO_ALLOCATION({
+        for (int block = 0; block < 20; ++block)
+        {
+            driver.effect.setSwitchedOff(block % 3 == 0);
+            driver.run(audio, 0.3f + 0.03f * block, 80.0f, 4096);
+        }
+    });
+}

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
+
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+constexpr double rate = 44100.0;
+
+// Amplitude of the component at `frequency` (a whole number of periods fits the window).
+double amplitudeAt(const float* buffer, size_t frames, double frequency)
+{
+    double re = 0.0;
+    double im = 0.0;
+    const double step = 2.0 * M_PI * frequency / rate;
+    for (size_t i = 0; i < frames; ++i)
+    {
+        re += buffer[i] * std::cos(step * double(i));
+        im += buffer[i] * std::sin(step * double(i));
+    }
+    return 2.0 * std::sqrt(re * re + im * im) / double(frames);
+}
+
+// Crossovers of one biquad section fall by 12 dB per octave, so a little of each tone leaks past
+// its crossover.
+
+// 50 Hz and 1000 Hz, played at half speed in loops of one bar with crossovers at 200 and 4000 Hz.
+std::vector<float> playTwoTones(bool filterOn)
+{
+    TimeSlowDown effect;
+    effect.engine.bufferSeconds = 4;
+    effect.init(1, rate);
+    effect.requestLoop(0.25);
+    effect.requestFactor(0.5);
+    effect.setFilterOn(filterOn);
+    std::vector<float> low(512, 200.0f);
+    std::vector<float> high(512, 4000.0f);
+    effect.lowFrequencies = low.data();
+    effect.highFrequencies = high.data();
+
+    std::vector<float> audio = testsupport::sine(50.0, rate, 70000, 0.5f);
+    const std::vector<float> upper = testsupport::sine(1000.0, rate, audio.size(), 0.5f);
+    for (size_t i = 0; i < audio.size(); ++i)
+        audio[i] += upper[i];
+    const std::vector<float> dryWet(512, 100.0f);
+    for (unsigned long start = 0; start < audio.size(); start += 512)
+    {
+        const unsigned long frames = std::min<unsigned long>(512, audio.size() - start);
+        MusicalContextStruct context;
+        context.beatPosition = double(start) * 2.0 / rate;
+        TransportStateStruct transport;
+        transport.playing = true;
+        effect.processClock(context, transport, frames, 0);
+        std::fill(effect.speedBuffer.data, effect.speedBuffer.data + frames, float(effect.factor));
+        effect.processContext(context, transport, frames, 0);
+        effect.process(audio.data() + start, frames, 0, dryWet.data(), 441);
+    }
+    return audio;
+}
+
+} // namespace
+
+TEST(TimeSlowDownTest, TheFilterConfinesTheSlowedSoundToItsBand)
+{
+    // One second inside the first loop (one bar lasts two seconds).
+    const size_t from = 20000;
+    const size_t frames = 44100;
+    const std::vector<float> filtered = playTwoTones(true);
+    EXPECT_GT(amplitudeAt(filtered.data() + from, frames, 50.0), 0.4) << "the low input passes unslowed";
+    EXPECT_GT(amplitudeAt(filtered.data() + from, frames, 500.0), 0.4) << "the band is slowed down";
+    EXPECT_LT(amplitudeAt(filtered.data() + from, frames, 25.0), 0.1);
+    EXPECT_LT(amplitudeAt(filtered.data() + from, frames, 1000.0), 0.1);
+
+    const std::vector<float> unfiltered = playTwoTones(false);
+    EXPECT_GT(amplitudeAt(unfiltered.data() + from, frames, 25.0), 0.4) << "everything is slowed down";
+    EXPECT_GT(amplitudeAt(unfiltered.data() + from, frames, 500.0), 0.4);
+    EXPECT_LT(amplitudeAt(unfiltered.data() + from, frames, 50.0), 0.1);
+}
+
+TEST(TimeSlowDownTest, QuantizedFactorChangesWaitForResync)
+{
+    TimeSlowDown effect;
+    effect.requestFactor(0.5); // nothing in force yet: applies at once
+    EXPECT_EQ(effect.factor, 0.5);
+    effect.engine.quantize = true;
+
+    effect.requestFactor(0.25);
+    EXPECT_EQ(effect.factor, 0.5);
+    effect.checkResync();
+    EXPECT_TRUE(effect.factorPending);
+    effect.requestFactor(0.5); // undone before the pulse
+    effect.checkResync();
+    EXPECT_FALSE(effect.factorPending);
+
+    effect.requestFactor(0.75);
+    effect.checkResync();
+    effect.resync();
+    EXPECT_EQ(effect.factor, 0.75);
+    EXPECT_FALSE(effect.factorPending);
+
+    effect.engine.quantize = false;
+    effect.requestFactor(1.0);
+    EXPECT_EQ(effect.factor, 1.0);
+}

@@ -1,0 +1,573 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
+
+#include "SignalKit/Common/BufferList.h"
+#include "effect/DSP/RuvuReduzazParameterList.h"
+#include "support/AllocationCounter.h"
+#include "support/BufferCompare.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
+namespace
+{
+
+namespace Id = RuvuReduzazParameterId;
+
+// A kernel set up as the plug-in does, fed like the effect processor feeds it: one call per host
+// block with the bus pointers at the block's first sample and the beat position of that sample.
+struct KernelRig
+{
+    explicit KernelRig(double sampleRate = 44100.0, int channels = 2, bool prepare = true) : rate(sampleRate)
+    {
+        kernel.allocParameters(new RuvuReduzazParameterList());
+        kernel.initParameters();
+        if (prepare)
+        {
+            kernel.init(channels, sampleRate);
+            kernel.setup();
+        }
+    }
+
+    // Processes the channels in place; `out` (when given) receives the output instead.
+    void run(std::vector<float>& left, std::vector<float>& right, unsigned long blockSize,
+             std::vector<float>* outLeft = nullptr, std::vector<float>* outRight = nullptr)
+    {
+        const double quarterPerSample = (tempo / 60.0) * (1.0 / rate);
+        for (unsigned long start = 0; start < left.size(); start += blockSize)
+        {
+            const unsigned long frames = std::min<unsigned long>(blockSize, left.size() - start);
+            kernel.musicalContext.tempo = tempo;
+            kernel.musicalContext.beatPosition = beat;
+            kernel.transportState.playing = playing;
+            input.setChannel(0, left.data() + start);
+            input.setChannel(1, right.empty() ? nullptr : right.data() + start);
+            output.setChannel(0, outLeft != nullptr ? outLeft->data() + start : left.data() + start);
+            output.setChannel(1, outRight != nullptr ? outRight->data() + start
+                                                     : (right.empty() ? nullptr : right.data() + start));
+            kernel.setBuffers({&input}, {&output});
+            kernel.process(frames, 0, 0);
+            // Accumulated sample by sample, as the clocks do, so every block size sees the same beat.
+            for (unsigned long i = 0; i < frames; ++i)
+                beat += quarterPerSample;
+        }
+    }
+
+    // Mono convenience: processes `audio` in place on channel 0 (and silence on channel 1).
+    void run(std::vector<float>& audio, unsigned long blockSize = 512)
+    {
+        std::vector<float> right(audio.size(), 0.0f);
+        run(audio, right, blockSize);
+    }
+
+    void set(unsigned long id, float value) { kernel.setParameter(id, value); }
+    // Lets ramped parameters settle (the ramp length is 20 ms).
+    void settle()
+    {
+        std::vector<float> silence(2048, 0.0f);
+        run(silence);
+    }
+
+    double rate;
+    double tempo = 120.0;
+    double beat = 0.0;
+    bool playing = true;
+    RuvuReduzazDSPKernel kernel;
+    BufferList input;
+    BufferList output;
+};
+
+} // namespace
+
+TEST(RuvuReduzazDSPKernelTest, SetUpGivesTheDefaultEffects)
+{
+    KernelRig rig;
+    RuvuReduzazDSPKernel& kernel = rig.kernel;
+    EXPECT_TRUE(kernel.isPrepared());
+    EXPECT_EQ(kernel.getOnOffFadeSamples(), 441);
+    EXPECT_TRUE(kernel.slowDown.engine.quantize);
+    EXPECT_EQ(kernel.slowDown.loop, 0.25); // one loop per four quarter notes
+    EXPECT_EQ(kernel.slowDown.factor, 0.5);
+    EXPECT_EQ(kernel.slowDown.engine.getRingLength(), 32u * 44100u);
+    EXPECT_EQ(kernel.speedSequencer.loop, 4.0); // a step per sixteenth
+    EXPECT_EQ(kernel.speedSequencer.curveSequencer.getStepsPerQuarter(), 4.0);
+    EXPECT_TRUE(kernel.speedSequencer.engine.quantize);
+    EXPECT_EQ(kernel.speedSequencer.engine.getRingLength(), 8u * 44100u);
+    EXPECT_EQ(kernel.timeStop.engine.getStepPerQuarter(), 4.0);
+    EXPECT_EQ(kernel.timeStop.clock.getPulsesPerQuarter(), 4.0);
+    EXPECT_EQ(kernel.timeStop.engine.getRingLength(), 2u * 44100u);
+    EXPECT_FALSE(kernel.slowDown.switchedOff);
+    EXPECT_FALSE(kernel.timeStop.switchedOff);
+    EXPECT_FALSE(kernel.speedSequencer.switchedOff);
+    EXPECT_FALSE(kernel.slowDown.filterOn);
+    EXPECT_EQ(kernel.speedSequencer.curveSequencer.getLength(), 16u);
+
+    KernelRig at48k(48000.0);
+    EXPECT_EQ(at48k.kernel.getOnOffFadeSamples(), 480);
+}
+
+TEST(RuvuReduzazDSPKernelTest, UnrampedParametersReachTheEffects)
+{
+    KernelRig rig;
+    RuvuReduzazDSPKernel& kernel = rig.kernel;
+    CurveSequencer& sequence = kernel.speedSequencer.curveSequencer;
+    kernel.updateParameter(22, 0.5f);
+    kernel.updateParameter(21, 2.6f);
+    kernel.updateParameter(52, 0.25f);
+    kernel.updateParameter(51, 4.0f);
+    kernel.updateParameter(53, 1.0f); // read by the editor only
+    kernel.updateParameter(Id::SequencerLength, 7.0f);
+    kernel.updateParameter(Id::TriggerRampMode, 3.0f);
+    kernel.updateParameter(Id::SlowDownFadeSize, 10.0f);
+    kernel.updateParameter(Id::SequencerFadeSize, 20.0f);
+    kernel.updateParameter(Id::SlowDownFilterOnOff, 1.0f);
+    kernel.updateParameter(Id::TimeStopOnOff, 0.0f);
+    kernel.updateParameter(200, 1.0f); // no such id: ignored
+    rig.settle();
+
+    EXPECT_EQ(sequence.getStepValue(0), 0.5f);
+    EXPECT_EQ(sequence.getStep(0).curve, 3);
+    EXPECT_EQ(sequence.getStepValue(15), 0.25f);
+    EXPECT_EQ(sequence.getStep(15).curve, 4);
+    EXPECT_EQ(sequence.getStepValue(1), 1.0f);
+    EXPECT_EQ(sequence.getLength(), 7u);
+    EXPECT_EQ(kernel.triggeredRamp.getRampMode(), 3);
+    EXPECT_EQ(kernel.slowDown.engine.getFadeSamples(), 441);
+    EXPECT_EQ(kernel.speedSequencer.engine.getFadeSamples(), 882);
+    EXPECT_TRUE(kernel.slowDown.filterOn);
+    EXPECT_TRUE(kernel.timeStop.switchedOff);
+    EXPECT_FALSE(kernel.slowDown.switchedOff);
+}
+
+TEST(RuvuReduzazDSPKernelTest, QuantizedLoopChangeWaitsForTheNextLoopStart)
+{
+    KernelRig rig;
+    std::vector<float> audio(44100, 0.0f);
+    rig.run(audio); // one second into the first bar (bars last 88200 samples)
+    EXPECT_FALSE(rig.kernel.isWaiting());
+
+    rig.set(Id::SlowDownLoopSize, 3.0f); // one loop per quarter note
+    long appliedAt = -1;
+    for (long start = 44100; start < 100000; start += 512)
+    {
+        std::vector<float> block(512, 0.0f);
+        rig.run(block);
+        if (rig.kernel.slowDown.loop == 1.0)
+        {
+            appliedAt = start;
+            break;
+        }
+        EXPECT_TRUE(rig.kernel.isWaiting()) << "block at " << start;
+        EXPECT_EQ(rig.kernel.slowDown.loop, 0.25);
+    }
+    // Applied in the block that holds the bar line at 88200.
+    EXPECT_LE(appliedAt, 88200);
+    EXPECT_GT(appliedAt + 512, 88200);
+    EXPECT_FALSE(rig.kernel.isWaiting());
+    EXPECT_EQ(rig.kernel.slowDown.clock.getPulsesPerQuarter(), 1.0);
+    EXPECT_EQ(rig.kernel.slowDown.engine.getStepPerQuarter(), 1.0);
+}
+
+TEST(RuvuReduzazDSPKernelTest, AChangeUndoneOrUnquantizedLeavesNothingWaiting)
+{
+    KernelRig rig;
+    std::vector<float> audio(8192, 0.0f);
+    rig.run(audio);
+
+    // A -> B -> A before the pulse.
+    rig.set(Id::SlowDownLoopSize, 7.0f);
+    rig.set(Id::SlowDownFactor, 1.0f);
+    rig.run(audio);
+    EXPECT_TRUE(rig.kernel.isWaiting());
+    rig.set(Id::SlowDownLoopSize, 5.0f);
+    rig.set(Id::SlowDownFactor, 3.0f);
+    rig.run(audio);
+    EXPECT_FALSE(rig.kernel.isWaiting());
+    EXPECT_EQ(rig.kernel.slowDown.loop, 0.25);
+    EXPECT_EQ(rig.kernel.slowDown.factor, 0.5);
+
+    // Turning quantize off applies what waits.
+    rig.set(Id::SlowDownLoopSize, 2.0f);
+    rig.set(Id::SlowDownFactor, 0.0f);
+    rig.run(audio);
+    EXPECT_TRUE(rig.kernel.isWaiting());
+    rig.set(Id::SlowDownQuantize, 0.0f);
+    rig.run(audio);
+    EXPECT_FALSE(rig.kernel.isWaiting());
+    EXPECT_EQ(rig.kernel.slowDown.loop, 2.0);
+    EXPECT_EQ(rig.kernel.slowDown.factor, 1.0);
+
+    // Without quantize changes apply at once.
+    rig.set(Id::SlowDownFactor, 5.0f);
+    rig.run(audio);
+    EXPECT_EQ(rig.kernel.slowDown.factor, 0.25);
+    EXPECT_FALSE(rig.kernel.isWaiting());
+}
+
+TEST(RuvuReduzazDSPKernelTest, AQuantizedFactorChangesTheSpeedAtThePulse)
+{
+    KernelRig rig;
+    std::vector<float> audio(44100, 0.0f);
+    rig.run(audio);
+    rig.set(Id::SlowDownFactor, 0.0f); // full speed, at the next bar line
+    for (long start = 44100; start < 100000; start += 512)
+    {
+        std::vector<float> block(512, 0.0f);
+        rig.run(block);
+        const float* speed = rig.kernel.slowDown.speedBuffer.data;
+        if (rig.kernel.slowDown.factor == 1.0)
+        {
+            const long pulse = long(std::find(speed, speed + 512, 1.0f) - speed);
+            EXPECT_NEAR(start + pulse, 88200, 1);
+            EXPECT_TRUE(std::all_of(speed, speed + pulse, [](float s) { return s == 0.5f; }));
+            EXPECT_TRUE(std::all_of(speed + pulse, speed + 512, [](float s) { return s == 1.0f; }));
+            return;
+        }
+        EXPECT_TRUE(std::all_of(speed, speed + 512, [](float s) { return s == 0.5f; })) << start;
+    }
+    FAIL() << "the factor never changed";
+}
+
+TEST(RuvuReduzazDSPKernelTest, TheTriggerStopsTheTimeStopAndReleasesIt)
+{
+    KernelRig rig;
+    rig.set(Id::TriggerDuration, 0.5f);
+    rig.set(Id::TimeStopSpeed, 0.8f);
+    rig.settle();
+    EXPECT_FLOAT_EQ(rig.kernel.getTimeStopSpeed(), 0.8f);
+
+    rig.set(Id::TriggerOnOff, 1.0f);
+    long elapsed = 0;
+    for (; elapsed < 30000; elapsed += 64)
+    {
+        std::vector<float> block(64, 0.0f);
+        rig.run(block, 64);
+        const float expected = std::max(0.0f, 0.8f * (1.0f - float(elapsed + 64) / 22050.0f));
+        ASSERT_NEAR(rig.kernel.getTimeStopSpeed(), expected, 0.002f) << "after " << elapsed + 64 << " samples";
+    }
+    EXPECT_EQ(rig.kernel.getTimeStopSpeed(), 0.0f);
+
+    rig.set(Id::TriggerOnOff, 0.0f); // ramp mode 2: back within 5 ms
+    std::vector<float> release(224, 0.0f);
+    rig.run(release, 224);
+    EXPECT_FLOAT_EQ(rig.kernel.getTimeStopSpeed(), 0.8f);
+
+    // With hold the speed stays where the release found it.
+    rig.set(Id::TriggerHold, 1.0f);
+    rig.set(Id::TriggerOnOff, 1.0f);
+    std::vector<float> half(11025, 0.0f);
+    rig.run(half, 64);
+    rig.set(Id::TriggerOnOff, 0.0f);
+    const float held = rig.kernel.getTimeStopSpeed();
+    rig.run(half, 64);
+    EXPECT_NEAR(rig.kernel.getTimeStopSpeed(), held, 1e-3f);
+    EXPECT_NEAR(held, 0.4f, 0.01f);
+    EXPECT_TRUE(rig.kernel.isRampHolding());
+}
+
+TEST(RuvuReduzazDSPKernelTest, SpeedsShowInThePitchOfASine)
+{
+    struct Case
+    {
+        const char* name;
+        bool slowDown;
+        bool sequencer;
+        float stepValue;
+        double expected;
+    };
+    const Case cases[] = {
+        {"slow-down at half speed", true, false, 1.0f, 500.0},
+        {"sequence at 0.5", false, true, 0.5f, 500.0},
+        {"sequence at 0.25", false, true, 0.25f, 250.0},
+        {"everything at full speed", false, true, 1.0f, 1000.0},
+    };
+    for (const Case& c : cases)
+    {
+        KernelRig rig;
+        rig.set(Id::SlowDownOnOff, c.slowDown ? 1.0f : 0.0f);
+        rig.set(Id::SequencerOnOff, c.sequencer ? 1.0f : 0.0f);
+        rig.set(Id::TimeStopOnOff, 0.0f);
+        rig.set(Id::SequencerStepsPerBeat, 0.0f); // one step per bar: long loops
+        for (unsigned long step = 0; step < 16; ++step)
+            rig.set(Id::stepValue(step), c.stepValue);
+        std::vector<float> audio = testsupport::sine(1000.0, 44100.0, 80000);
+        rig.run(audio);
+        const double frequency = testsupport::dominantFrequency(audio.data() + 30000, 44100, 44100.0,
+                                                                {250.0, 333.0, 500.0, 750.0, 1000.0});
+        EXPECT_EQ(frequency, c.expected) << c.name;
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, TransportStopReturnsToTheDryInputWithinTwoMilliseconds)
+{
+    KernelRig rig;
+    std::vector<float> playingPart = testsupport::noise(44032, 1);
+    rig.run(playingPart, 64);
+    rig.playing = false;
+    const std::vector<float> input = testsupport::noise(4096, 2);
+    std::vector<float> audio = input;
+    rig.run(audio, 64);
+    EXPECT_GT(std::fabs(audio[0] - input[0]), 1e-4f);
+    for (size_t i = 88; i < input.size(); ++i) // 2 ms at 44.1 kHz
+        ASSERT_NEAR(audio[i], input[i], 1e-6f) << "sample " << i;
+}
+
+TEST(RuvuReduzazDSPKernelTest, CrossoversAreConvertedToHertzAndKeptInRange)
+{
+    struct Case
+    {
+        double rate;
+        float low;
+        float high;
+        float expectedLow;
+        float expectedHigh;
+    };
+    const Case cases[] = {
+        {44100.0, 20.0f, 20000.0f, 20.0f, 18000.0f},
+        {44100.0, 200.0f, 4000.0f, 200.0f, 4000.0f},
+        {32000.0, 1000.0f, 20000.0f, 1000.0f, 15238.0f},
+    };
+    for (const Case& c : cases)
+    {
+        KernelRig rig(c.rate);
+        rig.set(Id::SlowDownFilterOnOff, 1.0f);
+        rig.set(Id::SlowDownLowFrequency, c.low);
+        rig.set(Id::SlowDownHighFrequency, c.high);
+        rig.settle();
+        ASSERT_NE(rig.kernel.slowDown.lowFrequencies, nullptr);
+        ASSERT_NE(rig.kernel.slowDown.highFrequencies, nullptr);
+        EXPECT_NEAR(rig.kernel.slowDown.lowFrequencies[100], c.expectedLow, c.expectedLow * 1e-3f) << c.rate;
+        EXPECT_NEAR(rig.kernel.slowDown.highFrequencies[100], c.expectedHigh, c.expectedHigh * 1e-3f) << c.rate;
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, RandomizedCrossoversStayOrderedAndInRange)
+{
+    KernelRig rig;
+    rig.set(Id::SlowDownLowFrequency, 1000.0f);
+    rig.settle();
+    RuvuReduzazDSPKernel& kernel = rig.kernel;
+    struct Case
+    {
+        int id;
+        float value;
+        std::map<int, float> chosen;
+        float expected;
+    };
+    const Case cases[] = {
+        {Id::SlowDownLowFrequency, 5000.0f, {}, 2000.0f},
+        {Id::SlowDownLowFrequency, 10.0f, {}, 20.0f},
+        {Id::SlowDownHighFrequency, 1200.0f, {}, 1500.0f},
+        {Id::SlowDownHighFrequency, 30000.0f, {}, 20000.0f},
+        {Id::SlowDownHighFrequency, 1200.0f, {{Id::SlowDownLowFrequency, 1800.0f}}, 2300.0f},
+        {Id::SlowDownHighFrequency, 19900.0f, {{Id::SlowDownLowFrequency, 19800.0f}}, 20000.0f},
+        {Id::SequencerLength, 9.0f, {}, 9.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(kernel.getFineTunedRandomize(c.chosen, c.id, c.value), c.expected, 0.5f)
+            << "id " << c.id << " value " << c.value;
+
+    kernel.seedRandomize(11);
+    for (int round = 0; round < 200; ++round)
+    {
+        float low = -1.0f;
+        float high = -1.0f;
+        for (const auto& [parameter, value] : kernel.randomize())
+        {
+            if (parameter->getId() == int(Id::SlowDownLowFrequency))
+                low = value;
+            if (parameter->getId() == int(Id::SlowDownHighFrequency))
+                high = value;
+        }
+        ASSERT_GE(low, 20.0f);
+        ASSERT_LE(low, 2000.0f);
+        ASSERT_GE(high, low + 500.0f - 1e-3f) << "round " << round;
+        ASSERT_LE(high, 20000.0f);
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, UnusableSetUpsPassTheInput)
+{
+    struct Case
+    {
+        const char* name;
+        bool prepare;
+        double rate;
+    };
+    const Case cases[] = {
+        {"never prepared", false, 44100.0},
+        {"absurd sample rate", true, 1.0e9},
+        {"sample rate too low", true, 100.0},
+    };
+    for (const Case& c : cases)
+    {
+        KernelRig rig(c.rate, 2, c.prepare);
+        EXPECT_FALSE(rig.kernel.isPrepared()) << c.name;
+        std::vector<float> left = testsupport::noise(1000, 1);
+        std::vector<float> right = testsupport::noise(1000, 2);
+        std::vector<float> outLeft(1000, 9.0f);
+        std::vector<float> outRight(1000, 9.0f);
+        rig.run(left, right, 256, &outLeft, &outRight);
+        EXPECT_EQ(outLeft, left) << c.name;
+        EXPECT_EQ(outRight, right) << c.name;
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, OddBusesAndBlocksAreHandledSafely)
+{
+    // More channels than a bus holds: two are processed.
+    KernelRig wide(44100.0, 8);
+    EXPECT_TRUE(wide.kernel.isPrepared());
+    std::vector<float> left = testsupport::noise(1000, 1);
+    std::vector<float> right = testsupport::noise(1000, 2);
+    wide.run(left, right, 500);
+    EXPECT_TRUE(testsupport::allFiniteAndNormal(left.data(), left.size()));
+
+    // A missing input channel gives silence; a missing output channel is skipped.
+    KernelRig rig;
+    std::vector<float> out(512, 9.0f);
+    rig.input.setChannel(0, nullptr);
+    rig.input.setChannel(1, nullptr);
+    rig.output.setChannel(0, out.data());
+    rig.output.setChannel(1, nullptr);
+    rig.kernel.setBuffers({&rig.input}, {&rig.output});
+    rig.kernel.process(512, 0, 0);
+    EXPECT_EQ(out, std::vector<float>(512, 0.0f));
+    rig.kernel.setBuffers({}, {});
+    rig.kernel.process(512, 0, 0);
+    rig.kernel.process(0, 0, 0);
+
+    // A call longer than the block limit is processed in pieces.
+    std::vector<float> longLeft = testsupport::noise(10000, 3);
+    std::vector<float> longRight = testsupport::noise(10000, 4);
+    rig.run(longLeft, longRight, 10000);
+    EXPECT_TRUE(testsupport::allFiniteAndNormal(longLeft.data(), longLeft.size()));
+    EXPECT_LE(testsupport::peakOf(longLeft), 1.0f + 1e-5f);
+}
+
+TEST(RuvuReduzazDSPKernelTest, UnusableTempoAndBadSamplesStayContained)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (double tempo : {0.0, double(nan), double(infinity), -120.0})
+    {
+        KernelRig rig;
+        std::vector<float> audio = testsupport::noise(20000, 6);
+        rig.run(audio);
+        rig.tempo = tempo;
+        std::vector<float> bad = testsupport::noise(20000, 7);
+        bad[100] = nan;
+        bad[101] = infinity;
+        bad[102] = -infinity;
+        rig.run(bad);
+        for (size_t i = 0; i < bad.size(); ++i)
+            ASSERT_TRUE(std::isfinite(bad[i]) && std::fabs(bad[i]) <= 1.0f + 1e-5f)
+                << "tempo " << tempo << ", sample " << i << ": " << bad[i];
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, NeverLouderThanTheInputFromAPreRoll)
+{
+    KernelRig rig;
+    rig.beat = -2.3; // count-in
+    rig.set(Id::TriggerDuration, 0.2f);
+    std::vector<float> audio = testsupport::noise(150000, 8);
+    for (unsigned long start = 0; start < audio.size(); start += 4096)
+    {
+        rig.set(Id::TriggerOnOff, (start / 4096) % 5 == 2 ? 1.0f : 0.0f);
+        rig.set(Id::SlowDownFactor, float((start / 4096) % 6));
+        rig.set(Id::SlowDownLoopSize, float((start / 8192) % 10));
+        std::vector<float> block(audio.begin() + long(start),
+                                 audio.begin() + long(std::min<size_t>(start + 4096, audio.size())));
+        rig.run(block, 256);
+        for (float sample : block)
+            ASSERT_LE(std::fabs(sample), 1.0f + 1e-5f) << "block at " << start;
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, BlockSizeDoesNotChangeTheOutput)
+{
+    // Settings that take effect at once (a quantized change of loop rate takes effect for the
+    // clock from the next block, and a ramp's steps follow the blocks).
+    const std::vector<float> input = testsupport::noise(98304, 9);
+    std::vector<float> reference;
+    for (unsigned long blockSize : {512ul, 64ul, 4096ul})
+    {
+        KernelRig rig;
+        rig.beat = 0.3;
+        rig.set(Id::stepValue(3), 0.3f);
+        rig.set(Id::stepValue(7), 0.7f);
+        std::vector<float> left = input;
+        std::vector<float> right(input.rbegin(), input.rend());
+        rig.run(left, right, blockSize);
+        if (reference.empty())
+            reference = left;
+        else
+            EXPECT_TRUE(testsupport::buffersNear(left, reference, 0.0f)) << "blocks of " << blockSize;
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, PublishesTheLoopProgress)
+{
+    KernelRig rig;
+    std::atomic<float>* progress = rig.kernel.getFeedbackValues(Id::SlowDownProgressBar);
+    ASSERT_NE(progress, nullptr);
+    std::vector<float> audio(22050, 0.0f);
+    rig.run(audio);
+    EXPECT_NEAR(progress[0].load(), 0.25f, 0.01f);
+    rig.run(audio);
+    EXPECT_NEAR(progress[0].load(), 0.5f, 0.01f);
+    EXPECT_GE(rig.kernel.getSequencerStep(), 0);
+}
+
+TEST(RuvuReduzazDSPKernelTest, ProcessingDoesNotAllocateWithEveryParameterMoving)
+{
+    KernelRig rig;
+    const std::vector<Parameter*>& parameters = rig.kernel.getParameters()->getDSPParameters();
+    std::vector<float> left = testsupport::noise(512, 10);
+    std::vector<float> right = testsupport::noise(512, 11);
+    rig.input.setChannel(0, left.data());
+    rig.input.setChannel(1, right.data());
+    rig.output.setChannel(0, left.data());
+    rig.output.setChannel(1, right.data());
+    const std::vector<BufferList*> inputs{&rig.input};
+    const std::vector<BufferList*> outputs{&rig.output};
+    for (int block = 0; block < 300; ++block)
+    {
+        for (size_t p = 0; p < parameters.size(); ++p)
+        {
+            const Parameter* parameter = parameters[p];
+            const float phase = float((block + int(p) * 7) % 13) / 12.0f;
+            rig.kernel.setParameter(static_cast<unsigned long>(parameter->getId()),
+                                    parameter->getMinimum() + phase * (parameter->getMaximum() - parameter->getMinimum()));
+        }
+        rig.kernel.musicalContext.beatPosition = block * 512 * 2.0 / 44100.0 - 1.0;
+        rig.kernel.transportState.playing = block % 50 != 49;
+        rig.kernel.setBuffers(inputs, outputs);
+        EXPECT_NO_ALLOCATION(rig.kernel.process(512, 0, 0));
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, FlushesDenormalsOnlyWhileProcessing)
+{
+#if defined(__SSE__) || defined(__x86_64__)
+    KernelRig rig;
+    const unsigned int before = _mm_getcsr();
+    std::vector<float> audio(512, 1e-39f); // denormal input
+    rig.run(audio);
+    EXPECT_EQ(_mm_getcsr(), before);
+    EXPECT_TRUE(testsupport::allFiniteAndNormal(audio.data(), audio.size()));
+#else
+    GTEST_SKIP() << "x86 only";
+#endif
+}
