@@ -35,7 +35,7 @@ install_missing_packages() {
 }
 
 configure_and_build() {
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRIFT_ENGINE_TSAN_TESTS=ON >/dev/null
     cmake --build "$BUILD" -- -j"$(nproc)"
 }
 

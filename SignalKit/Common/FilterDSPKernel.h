@@ -15,8 +15,10 @@ public:
     bool acceptsMidi() override { return false; }
 
     using MidiKernel::setBuffers;
-    // Not owning; the lists and the pointers they hold are valid for the coming block only.
-    void setBuffers(std::vector<BufferList*> newInputs, std::vector<BufferList*> newOutputs);
+    // The channel pointers of every input and output bus for the coming block (not owned).
+    // Taken by reference and copied into vectors that keep their capacity, so handing the
+    // processor's own lists over each block allocates nothing on the audio thread.
+    void setBuffers(const std::vector<BufferList*>& newInputs, const std::vector<BufferList*>& newOutputs);
 
 protected:
     // The bus's list, or null when there is no such bus.

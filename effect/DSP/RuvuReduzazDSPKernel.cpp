@@ -4,10 +4,10 @@
 #include "SignalKit/Common/BufferList.h"
 #include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
 #include "SignalKit/Common/Parameters/ValueRounding.h"
+#include "SignalKit/Common/ProcessBlock/Speed/BlockValues.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
@@ -67,32 +67,6 @@ double tableEntry(const std::array<double, N>& table, float value)
     return table[static_cast<std::size_t>(std::clamp(roundToIndex(value), 0, int(N) - 1))];
 }
 
-// Whether every value equals the first (compared as bits, which vectorises).
-bool isConstant(const float* values, unsigned long count)
-{
-    if (count == 0)
-        return true;
-    uint32_t first = 0;
-    std::memcpy(&first, values, sizeof(first));
-    uint32_t differing = 0;
-    for (unsigned long i = 1; i < count; ++i)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, values + i, sizeof(bits));
-        differing |= bits ^ first;
-    }
-    return differing == 0;
-}
-
-// Non-finite samples become 0, so one bad input sample cannot spread through the effects.
-void copyFinite(const float* in, float* out, unsigned long count)
-{
-    for (unsigned long i = 0; i < count; ++i)
-    {
-        const float x = in[i];
-        out[i] = (x - x == 0.0f) ? x : 0.0f;
-    }
-}
 
 } // namespace
 
@@ -109,13 +83,13 @@ float RuvuReduzazDSPKernel::getFineTunedRandomize(std::map<int, float> chosen, i
     constexpr float lowMaximum = 2000.0f;
     constexpr float highMaximum = 20000.0f;
     constexpr float minimumBandWidth = 500.0f;
-    if (!std::isfinite(value))
-        value = lowMinimum;
 
     if (id == Id::SlowDownLowFrequency)
-        return std::clamp(value, lowMinimum, lowMaximum);
+        return std::isfinite(value) ? std::clamp(value, lowMinimum, lowMaximum) : lowMinimum;
     if (id == Id::SlowDownHighFrequency)
     {
+        if (!std::isfinite(value))
+            value = highMaximum;
         // Measured from the low crossover chosen in the same randomization (it comes first in
         // the list), or the one in force when it was not randomized.
         const auto chosenLow = chosen.find(Id::SlowDownLowFrequency);
@@ -341,7 +315,7 @@ void RuvuReduzazDSPKernel::computeCrossovers(unsigned long frames)
     for (auto [pitch, hertz] : {std::pair<const float*, float*>{low, lowFrequencyBuffer.data},
                                 std::pair<const float*, float*>{high, highFrequencyBuffer.data}})
     {
-        if (isConstant(pitch, frames))
+        if (isConstantBlock(pitch, frames))
         {
             // A parameter at rest: one conversion for the block.
             const float value = std::clamp(pitchToHzScale * std::exp(pitchToHzExponent * pitch[0]), lowestCrossover, top);
@@ -371,7 +345,7 @@ void RuvuReduzazDSPKernel::processChannels(unsigned long frames, unsigned long o
         if (in == nullptr)
             SignalProcessing::clear(workBuffer.data, frames);
         else
-            copyFinite(in + offset, workBuffer.data, frames);
+            copyFiniteSamples(in + offset, workBuffer.data, frames);
 
         slowDown.process(workBuffer.data, frames, channel, parameterBuffers[Id::SlowDownDryWet], fade);
         speedSequencer.process(workBuffer.data, frames, channel, parameterBuffers[Id::SequencerDryWet], fade);

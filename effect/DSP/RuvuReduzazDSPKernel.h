@@ -21,12 +21,14 @@
 // Parameter changes arrive on whatever thread the host or the editor uses. The unramped ones are
 // posted to a lock-free mailbox (one atomic value per id and a bit mask of changed ids) and
 // applied by the audio thread at the start of the next block, so the effects' state is only ever
-// touched by the thread that processes. set-up drains the mailbox too.
+// touched by the thread that processes (and by setup, which drains the mailbox too and never runs
+// alongside processing). Other threads read only the live values below.
 class RuvuReduzazDSPKernel : public FilterDSPKernel
 {
 public:
     static constexpr unsigned long maxFrames = 4096;
     static constexpr unsigned long parameterSlots = RuvuReduzazParameterId::Count;
+    static_assert(parameterSlots <= 64, "one bit per parameter id in the mailbox's mask");
 
     RuvuReduzazDSPKernel();
     ~RuvuReduzazDSPKernel() override;

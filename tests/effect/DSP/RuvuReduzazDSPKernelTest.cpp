@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE__) || defined(__x86_64__)
@@ -348,6 +349,15 @@ TEST(RuvuReduzazDSPKernelTest, CrossoversAreConvertedToHertzAndKeptInRange)
         ASSERT_NE(rig.kernel.slowDown.highFrequencies, nullptr);
         EXPECT_NEAR(rig.kernel.slowDown.lowFrequencies[100], c.expectedLow, c.expectedLow * 1e-3f) << c.rate;
         EXPECT_NEAR(rig.kernel.slowDown.highFrequencies[100], c.expectedHigh, c.expectedHigh * 1e-3f) << c.rate;
+
+        // While a crossover moves, every sample is converted and kept in range.
+        rig.set(Id::SlowDownHighFrequency, 20.0f);
+        std::vector<float> block(256, 0.0f);
+        rig.run(block, 256);
+        const float* high = rig.kernel.slowDown.highFrequencies;
+        EXPECT_LT(high[255], high[0]) << c.rate;
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE(high[i] >= 20.0f && high[i] <= c.expectedHigh * 1.001f) << c.rate << ", sample " << i;
     }
 }
 
@@ -556,6 +566,59 @@ TEST(RuvuReduzazDSPKernelTest, ProcessingDoesNotAllocateWithEveryParameterMoving
         rig.kernel.setBuffers(inputs, outputs);
         EXPECT_NO_ALLOCATION(rig.kernel.process(512, 0, 0));
     }
+}
+
+TEST(RuvuReduzazDSPKernelTest, MonoAndInPlaceOrSeparateBuffersAgree)
+{
+    const std::vector<float> input = testsupport::noise(20000, 12);
+    std::vector<float> inPlace = input;
+    KernelRig first;
+    first.run(inPlace);
+
+    std::vector<float> source = input;
+    std::vector<float> separate(input.size(), 0.0f);
+    std::vector<float> silence(input.size(), 0.0f);
+    std::vector<float> separateRight(input.size(), 0.0f);
+    KernelRig second;
+    second.run(source, silence, 512, &separate, &separateRight);
+    EXPECT_EQ(separate, inPlace);
+    EXPECT_EQ(source, input) << "the input is left alone";
+
+    // A mono bus: channel 0 only, the same processing.
+    std::vector<float> mono = input;
+    std::vector<float> none;
+    KernelRig monoRig(44100.0, 1);
+    monoRig.run(mono, none, 512);
+    EXPECT_EQ(mono, inPlace);
+}
+
+TEST(RuvuReduzazDSPKernelTest, ParameterChangesFromAnotherThreadAreHandedOverSafely)
+{
+    KernelRig rig;
+    const std::vector<Parameter*> parameters = rig.kernel.getParameters()->getDSPParameters();
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+        for (int round = 0; !done.load() && round < 20000; ++round)
+            for (size_t p = 0; p < parameters.size(); ++p)
+            {
+                const float phase = float((round * 3 + int(p)) % 11) / 10.0f;
+                rig.kernel.setParameter(static_cast<unsigned long>(parameters[p]->getId()),
+                                        parameters[p]->getMinimum() +
+                                            phase * (parameters[p]->getMaximum() - parameters[p]->getMinimum()));
+            }
+    });
+    std::vector<float> audio = testsupport::noise(256, 13);
+    for (int block = 0; block < 400; ++block)
+    {
+        std::vector<float> left = audio;
+        std::vector<float> right = audio;
+        rig.run(left, right, 256);
+        ASSERT_TRUE(testsupport::allFiniteAndNormal(left.data(), left.size())) << "block " << block;
+        (void)rig.kernel.isWaiting();
+        (void)rig.kernel.getTimeStopSpeed();
+    }
+    done.store(true);
+    host.join();
 }
 
 TEST(RuvuReduzazDSPKernelTest, FlushesDenormalsOnlyWhileProcessing)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Speed/SlowDown.h"
 
+#include "SignalKit/Common/ProcessBlock/Speed/BlockValues.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,16 +27,6 @@ inline float lowSpeedGain(float speed)
     return gain < 1.0f ? gain : 1.0f;
 }
 
-// Copies samples, writing 0 for NaN and infinities so that a bad sample does not stay in a ring.
-inline void copyFinite(const float* in, float* out, unsigned long count)
-{
-    for (unsigned long i = 0; i < count; ++i)
-    {
-        const float x = in[i];
-        out[i] = (x - x == 0.0f) ? x : 0.0f;
-    }
-}
-
 } // namespace
 
 SlowDown::ChannelState::ChannelState(uint64_t length) : ring(length + 1) {}
@@ -45,7 +37,10 @@ SlowDown::~SlowDown() = default;
 
 void SlowDown::init(int channels, double newSampleRate)
 {
-    ProcessBlock::init(channels, newSampleRate);
+    const bool rateUsable = std::isfinite(newSampleRate) && newSampleRate >= minSampleRate &&
+                            newSampleRate <= maxSampleRate;
+    // An unusable rate is not kept, so no length is ever computed from it.
+    ProcessBlock::init(channels, rateUsable ? newSampleRate : sampleRate);
     channelStates.clear();
     progression.store(0.0f, std::memory_order_relaxed);
     currentSpeed.store(0.0f, std::memory_order_relaxed);
@@ -54,14 +49,12 @@ void SlowDown::init(int channels, double newSampleRate)
     lastWetGain = 0.0f;
     lastDryGain = 1.0f;
     fadingToWet = false;
-    transportFadePosition = 0;
+    transportFadePosition = INT64_MAX;
     wasPlaying = false;
     active = false;
     resyncRequested = false;
     restartOffset = 0;
 
-    const bool rateUsable = std::isfinite(newSampleRate) && newSampleRate >= minSampleRate &&
-                            newSampleRate <= maxSampleRate;
     if (!rateUsable || channels <= 0)
         return;
 
@@ -247,7 +240,7 @@ void SlowDown::write(const float* buffer, ChannelState& state, unsigned long fra
     {
         const unsigned long count =
             static_cast<unsigned long>(std::min<int64_t>(static_cast<int64_t>(frames - done), ring - writeIndex));
-        copyFinite(buffer + done, state.ring.data + writeIndex, count);
+        copyFiniteSamples(buffer + done, state.ring.data + writeIndex, count);
         done += count;
         writeIndex += static_cast<int64_t>(count);
         if (writeIndex >= ring)
@@ -297,23 +290,12 @@ void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long 
 {
     if (count == 0)
         return;
-    // Speeds are sanitized (no NaN, no -0), so equal values have equal bits; comparing the bits
-    // vectorises where a float comparison would not.
-    uint32_t first = 0;
-    std::memcpy(&first, speeds, sizeof(first));
-    uint32_t differing = 0;
-    for (unsigned long i = 1; i < count; ++i)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, speeds + i, sizeof(bits));
-        differing |= bits ^ first;
-    }
-
     // Locals, so the compiler need not assume that writing a position changes the head.
     double anchor = head.anchor;
     float speed = head.speed;
     int64_t steps = head.steps;
-    if (differing == 0)
+    // Speeds are sanitized (no NaN, no -0), so equal speeds have equal bits.
+    if (isConstantBlock(speeds, count))
     {
         // One run of equal speeds: every position from the run's anchor, vectorised.
         if (speeds[0] != speed)
@@ -359,23 +341,13 @@ void SlowDown::readRing(const float* ring, const double* headPositions, unsigned
     float* fraction = fractions.data;
 
     // Positions normally lie within two ring lengths of the ring's start, and the ring index is
-    // then wrapped once, in integers. Anything else (a loop longer than the ring, the head before
-    // its first sample, NaN) is found first and takes the slow way. The checks compare bits and
-    // the conversions select integers, so both loops vectorise.
+    // then wrapped once, in integers (a select, so the loop vectorises). A head never moves
+    // backwards (speeds are at least 0), so the first and the last position bound all of them;
+    // anything else (a loop longer than the ring, the head before its first sample) takes the
+    // slow way.
     const double highest = 2.0 * length - 1.0;
-    int64_t outside = 0;
-    for (unsigned long i = 0; i < count; ++i)
-    {
-        const double position = headPositions[i];
-        const double above = 0.0 < position ? position : 0.0;
-        const double usable = above < highest ? above : highest;
-        int64_t usableBits = 0;
-        int64_t positionBits = 0;
-        std::memcpy(&usableBits, &usable, sizeof(usable));
-        std::memcpy(&positionBits, &position, sizeof(position));
-        outside |= usableBits ^ positionBits;
-    }
-    if (outside == 0)
+    const bool outside = !(headPositions[0] >= 0.0 && headPositions[count - 1] <= highest);
+    if (!outside)
     {
         const auto wrapAt = static_cast<int32_t>(ringLength);
         for (unsigned long i = 0; i < count; ++i)

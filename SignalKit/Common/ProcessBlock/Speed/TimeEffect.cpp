@@ -1,29 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 
+#include "SignalKit/Common/ProcessBlock/Speed/BlockValues.h"
+
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-
-namespace
-{
-
-// Whether every value equals the first (compared as bits, which vectorises).
-bool isConstant(const float* values, unsigned long count)
-{
-    uint32_t first = 0;
-    std::memcpy(&first, values, sizeof(first));
-    uint32_t differing = 0;
-    for (unsigned long i = 1; i < count; ++i)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, values + i, sizeof(bits));
-        differing |= bits ^ first;
-    }
-    return differing == 0;
-}
-
-} // namespace
 
 void TimeEffect::init(int channels, double sampleRate)
 {
@@ -127,17 +107,27 @@ void TimeEffect::process(float* buffer, unsigned long frames, unsigned long chan
     engine.process(buffer, frames, channel, speed);
     processFilter(buffer, frames, channel);
 
+    int64_t& counter = fadeCounters[channel];
+    const bool fadeDone = fadeLength <= 0 || counter >= fadeLength;
+    const int64_t fadeStart = counter;
+    if (counter < INT64_MAX - int64_t(frames))
+        counter += static_cast<int64_t>(frames);
+
+    // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
+    const bool fullyWet = dryWet == nullptr || (dryWet[0] >= 100.0f && isConstantBlock(dryWet, frames));
+    if (fadeDone && !switchedOff && fullyWet)
+        return;
+
     // On/off fade: the wet share rises (or falls) linearly over fadeLength samples from the
     // switch, on every channel alike. Each sample's value depends only on its distance from the
     // switch, whatever the block size.
-    int64_t& counter = fadeCounters[channel];
     float* fade = fadeBuffer.data;
-    if (fadeLength > 0 && counter < fadeLength)
+    if (!fadeDone)
     {
         const float inverseLength = 1.0f / static_cast<float>(fadeLength);
         for (unsigned long i = 0; i < frames; ++i)
         {
-            const float x = std::min(static_cast<float>(counter + int64_t(i)) * inverseLength, 1.0f);
+            const float x = std::min(static_cast<float>(fadeStart + int64_t(i)) * inverseLength, 1.0f);
             fade[i] = switchedOff ? 1.0f - x : x;
         }
     }
@@ -145,13 +135,6 @@ void TimeEffect::process(float* buffer, unsigned long frames, unsigned long chan
     {
         std::fill(fade, fade + frames, switchedOff ? 0.0f : 1.0f);
     }
-    const bool fadeDone = fadeLength <= 0 || counter >= fadeLength;
-    if (counter < INT64_MAX - int64_t(frames))
-        counter += static_cast<int64_t>(frames);
-
-    // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
-    if (fadeDone && !switchedOff && dryWet != nullptr && dryWet[0] >= 100.0f && isConstant(dryWet, frames))
-        return;
 
     float* share = mixBuffer.data;
     if (dryWet != nullptr)
