@@ -2,6 +2,7 @@
 // drift-render run as a user runs it: its command line, exit codes and output file.
 #include "Host/AudioFiles.h"
 #include "Host/RenderOptions.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,9 @@ Run runDriftRender(const juce::StringArray& arguments)
 
 juce::File scratchFile(const char* name)
 {
-    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("drift-render-test").getChildFile(name);
+    // One folder per test process: ctest runs the tests of this file in parallel processes.
+    static const juce::File folder(testsupport::makeUniqueTemporaryFolder("drift-render-test"));
+    return folder.getChildFile(name);
 }
 } // namespace
 

@@ -1,25 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Entry point of the hosting tests: a fresh HOME (the plug-in keeps settings and presets there)
-// and JUCE's message manager, which plug-in hosting needs, are set up before any test runs.
-#include <gtest/gtest.h>
-
-#include <juce_events/juce_events.h>
-
-#include <cstdlib>
+// Entry point of the tests that load the built VST3 bundle: plug-in hosting needs JUCE's message
+// manager.
+#include "support/JuceTestMain.h"
 
 int main(int argc, char** argv)
 {
-    const auto home = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                          .getNonexistentChildFile("hosting-home", {}, false);
-    home.createDirectory();
-    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    home.deleteRecursively();
-    return result;
+    return testsupport::runTestsWithJuce(argc, argv, "hosting-home");
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "support/TemporaryFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -40,9 +42,8 @@ class ScopedTemporaryHome
 {
 public:
     ScopedTemporaryHome()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("panelkit-home", {}, false)),
-          created(folder.createDirectory().wasOk()),
+        : folder(testsupport::makeUniqueTemporaryFolder("panelkit-home")),
+          created(folder.isDirectory()),
           home("HOME", folder.getFullPathName()),
           configuration("XDG_CONFIG_HOME", {})
     {

@@ -2,6 +2,7 @@
 #include "PanelKit/Preset/PackInstaller.h"
 
 #include "TestZipWriter.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class PackInstallerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("pack-installer", {}, false);
+        root = juce::File(testsupport::makeUniqueTemporaryFolder("pack-installer"));
         packFolder = root.getChildFile("Packs").getChildFile("MYPACK");
         ASSERT_TRUE(packFolder.createDirectory().wasOk());
         archive = PackInstaller::archiveFileFor(packFolder);

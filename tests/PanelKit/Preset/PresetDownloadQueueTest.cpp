@@ -3,6 +3,7 @@
 #include "PanelKit/Preset/PresetDownloadQueue.h"
 
 #include "support/LocalHttpServer.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +90,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.isRunning());
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("download-queue", {}, false);
-        ASSERT_TRUE(folder.createDirectory().wasOk());
+        folder = juce::File(testsupport::makeUniqueTemporaryFolder("download-queue"));
     }
 
     void TearDown() override
