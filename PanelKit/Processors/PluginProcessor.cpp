@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Processors/PluginProcessor.h"
 
+#include "PanelKit/Processors/HostStateCodec.h"
 #include "SignalKit/Common/DSPKernel.h"
 #include "SignalKit/Common/Parameters/ParameterList.h"
 #include "SignalKit/Common/Parameters/ValueRounding.h"
@@ -446,7 +447,9 @@ void PluginProcessor::parameterChanged(const juce::String& id, float value)
 
 void PluginProcessor::replaceTreeState(juce::ValueTree tree)
 {
-    // The values of the new tree reach the kernel through parameterChanged.
+    // The values of the new tree reach the kernel through parameterChanged. Nothing may be
+    // queued for the host meanwhile: the new tree's values are the ones that count.
+    const HostUpdateQueue::ScopedPause pause(hostUpdates);
     kernel->requestClear();
     parameterTree.replaceState(tree);
 }
@@ -473,38 +476,174 @@ juce::ValueTree PluginProcessor::getCurrentTreeState()
     return parameterTree.copyState();
 }
 
+int PluginProcessor::getNumPrograms()
+{
+    // A host expects at least one program.
+    return juce::jmax(1, presetManager->getNumPrograms());
+}
+
+int PluginProcessor::getCurrentProgram()
+{
+    return presetManager->getCurrentProgram();
+}
+
+void PluginProcessor::setCurrentProgram(int index)
+{
+    // Loading replaces the parameter tree, which belongs to the message thread; a host may call
+    // from its own thread (on Linux the plug-in runs a message thread of its own).
+    struct Request
+    {
+        PresetManager& store;
+        int index;
+    } request{*presetManager, index};
+    juce::MessageCallbackFunction* load = [](void* context) -> void* {
+        auto& r = *static_cast<Request*>(context);
+        r.store.setCurrentProgram(r.index);
+        return nullptr;
+    };
+
+    auto* messageManager = juce::MessageManager::getInstance();
+    if (messageManager->isThisTheMessageThread())
+        load(&request);
+    else
+        messageManager->callFunctionOnMessageThread(load, &request);
+}
+
+const juce::String PluginProcessor::getProgramName(int index)
+{
+    return presetManager->getNumPrograms() > 0 ? presetManager->getProgramName(index) : juce::String("None");
+}
+
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
     const juce::String name = presetManager->hasCurrentPreset() ? presetManager->getCurrentPresetName() : "Default";
     auto tree = parameterTree.copyState();
     presetManager->getExtraStateInformation(&tree);
-    tree.setProperty("PresetName", name, nullptr);
-    tree.setProperty("HasPresetBeenModified", presetManager->presetModified.load(), nullptr);
-    if (const auto xml = tree.createXml())
-        copyXmlToBinary(*xml, destination);
+    HostStateCodec::write(tree, name, presetManager->presetModified.load(), destination);
 }
 
 void PluginProcessor::setStateInformation(const void* data, int size)
 {
-    // Unreadable or foreign data leaves the current state as it is.
-    const auto xml = getXmlFromBinary(data, size);
-    if (xml == nullptr || !xml->hasTagName(parameterTree.state.getType().toString()))
+    // Unreadable or foreign data leaves the current state as it is. What is restored has exactly
+    // this plug-in's parameters with legal values (missing or unreadable ones take defaults).
+    const auto xml = HostStateCodec::read(data, size, parameterTree.state.getType());
+    if (xml == nullptr)
         return;
 
-    replaceTreeState(juce::ValueTree::fromXml(*xml));
+    replaceTreeState(HostStateCodec::restoredTree(*xml, parameterTree));
     presetManager->setExtraStateInformation(xml.get());
-    const auto name = xml->getStringAttribute("PresetName");
+    const auto name = xml->getStringAttribute(HostStateCodec::presetNameAttribute);
     presetManager->setRestoredPresetName(name);
-    presetManager->presetModified = xml->getBoolAttribute("HasPresetBeenModified", false);
+    presetManager->presetModified = xml->getBoolAttribute(HostStateCodec::modifiedAttribute, false);
     presetManager->setPreset(name, false);
 }
 
 void PluginProcessor::timerCallback()
 {
+    updateParameters();
     presetManager->sortPresets();
 }
 
 void PluginProcessor::startBackgroundTask(std::function<void()> task)
 {
     backgroundTasks.push_back(std::async(std::launch::async, std::move(task)));
+}
+
+void PluginProcessor::recordPendingEdits()
+{
+    // copyState() flushes every parameter changed since the last flush into the tree, with the
+    // undo manager; the copy itself is not needed.
+    parameterTree.copyState();
+}
+
+void PluginProcessor::undo()
+{
+    // Otherwise a pending host edit would be flushed after the undo and be lost to the history.
+    recordPendingEdits();
+    if (undoManager.canUndo())
+        undoManager.undo();
+}
+
+void PluginProcessor::redo()
+{
+    recordPendingEdits();
+    if (undoManager.canRedo())
+        undoManager.redo();
+}
+
+void PluginProcessor::randomize()
+{
+    // Earlier edits stay in the step before; the new values form one transaction of their own,
+    // recorded at once and closed, so that nothing later joins it.
+    recordPendingEdits();
+    undoManager.beginNewTransaction();
+    for (const auto& [parameter, value] : kernel->randomize())
+    {
+        auto* hostParameter = parameterTree.getParameter(juce::String(parameter->getName()));
+        if (hostParameter == nullptr)
+            continue;
+        // As AudioParameterFloat's assignment does it, for every kind of parameter, with the
+        // value first made one the host parameter can hold.
+        const float legal = HostStateCodec::legalValue(*hostParameter, value);
+        if (legal != hostParameter->convertFrom0to1(hostParameter->getValue()))
+            hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(legal));
+    }
+    recordPendingEdits();
+    undoManager.beginNewTransaction();
+}
+
+juce::RangedAudioParameter* PluginProcessor::hostParameterFor(int id)
+{
+    const auto* element = kernel->getParameters()->getElement(id);
+    return element != nullptr ? parameterTree.getParameter(juce::String(element->getName())) : nullptr;
+}
+
+float PluginProcessor::getParameterValue(int id)
+{
+    const auto* list = kernel->getParameters();
+    if (id < 0 || (std::size_t)id >= list->size())
+        throw std::out_of_range("no parameter id " + std::to_string(id));
+    const auto* element = list->getElement(id);
+    // The parameter's own value: the tree's copy lags behind host changes until it is flushed.
+    return element != nullptr ? currentValue(juce::String(element->getName())) : 0.0f;
+}
+
+bool PluginProcessor::idMatchesParameter(juce::String name, int id)
+{
+    const auto* list = kernel->getParameters();
+    if (id < 0 || (std::size_t)id >= list->size())
+        throw std::out_of_range("no parameter id " + std::to_string(id));
+    const auto* element = list->getElement(id);
+    return element != nullptr && element->getName() == name.toStdString();
+}
+
+void PluginProcessor::setParameterValue(int id, float value, int guardId)
+{
+    // A value that is not a number has nothing to send.
+    if (std::isfinite(value))
+        hostUpdates.request(id, value, guardId);
+}
+
+void PluginProcessor::forceParameterRefresh(int id)
+{
+    setParameterValue(id, getParameterValue(id), -1);
+}
+
+void PluginProcessor::updateParameters()
+{
+    for (const auto& [id, value] : hostUpdates.takeAll())
+    {
+        // Display-only elements have no host parameter and nothing to send.
+        auto* parameter = hostParameterFor(id);
+        if (parameter == nullptr)
+            continue;
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(HostStateCodec::legalValue(*parameter, value)));
+        parameter->endChangeGesture();
+    }
+}
+
+int32_t PluginProcessor::queryIAudioProcessor(const Steinberg::TUID interfaceId, void** object)
+{
+    return commands->query(interfaceId, object);
 }

@@ -6,6 +6,8 @@
 #include "PanelKit/Preset/PresetDownloadQueue.h"
 #include "PanelKit/Processors/AppProperties.h"
 #include "PanelKit/Processors/OnlineFetch.h"
+#include "PanelKit/Processors/HostUpdateQueue.h"
+#include "PanelKit/Processors/ProcessorCommandsExtension.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,6 +33,7 @@ class ParameterList;
 // thread. The audio path allocates nothing for a host block without MIDI and takes no lock.
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
+                        public juce::VST3ClientExtensions,
                         private juce::AudioProcessorValueTreeState::Listener,
                         private juce::Timer
 {
@@ -66,10 +69,12 @@ public:
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
     bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return "None"; }
+    // The presets listed at start-up, as the host's programs; selecting one loads it. Hosts
+    // call these on the message thread.
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
     void changeProgramName(int, const juce::String&) override {}
     void getStateInformation(juce::MemoryBlock& destination) override;
     void setStateInformation(const void* data, int size) override;
@@ -117,6 +122,29 @@ public:
     // Pack downloads, idle until something queues a pack and starts it.
     PresetDownloadQueue& getDownloadQueue() { return downloadQueue; }
 
+    // Undo and redo of parameter edits; nothing when there is nothing to undo or redo. Edits
+    // the host made since the parameter tree last recorded them are recorded first.
+    void undo();
+    void redo();
+    // New random values for every parameter the kernel randomizes, sent to the host and the
+    // kernel, as one undo step.
+    virtual void randomize();
+
+    // Editor access by the parameter list's integer ids. An id outside the list's table throws
+    // std::out_of_range; an id without a host parameter reads 0 / matches nothing.
+    float getParameterValue(int id);
+    bool idMatchesParameter(juce::String name, int id);
+
+    // Queues `value` (user units) for the host parameter of `id`; the timer sends it inside a
+    // change gesture at its next tick. Ignored while a tree is being replaced, and when `guardId`
+    // is 0 or more and a value for `guardId` is already queued.
+    void setParameterValue(int id, float value, int guardId);
+    // Sends the tree's current value of `id` to the host at the next tick.
+    void forceParameterRefresh(int id);
+
+    // juce::VST3ClientExtensions: the component also answers queries for IProcessorCommands.
+    int32_t queryIAudioProcessor(const Steinberg::TUID interfaceId, void** object) override;
+
     // What the editor remembers between openings; not part of the host state.
     int editorPage = 0;
     bool editorSizeKnown = false;
@@ -133,6 +161,13 @@ private:
     void splitMidi(const juce::MidiBuffer& midi, unsigned long samples);
     void processInChunks(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end);
     float currentValue(const juce::String& id) const;
+    // Sends the host-update queue: one change gesture per queued parameter, ascending by id.
+    void updateParameters();
+    // Host edits reach the parameter tree (and the undo history) only when the tree is flushed;
+    // this flushes them now, into the transaction that is open.
+    void recordPendingEdits();
+    // The host parameter of the list's element `id`; null when it has none.
+    juce::RangedAudioParameter* hostParameterFor(int id);
 
     std::unique_ptr<DSPKernel> kernel;
     juce::UndoManager undoManager{30000, 30};
@@ -152,6 +187,10 @@ private:
     // Cleared (its transfers cancelled and joined) before the preset store's pack directories,
     // which it reports to, are deleted.
     PresetDownloadQueue downloadQueue;
+
+    // Values waiting for the timer to send them to the host; paused while a tree is replaced.
+    HostUpdateQueue hostUpdates;
+    std::unique_ptr<ProcessorCommandsExtension> commands = std::make_unique<ProcessorCommandsExtension>(*this);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -4,6 +4,8 @@
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
 #include "effect/Processor/RuvuReduzazValueLabels.h"
 
+#include <cmath>
+
 namespace
 {
 const char* const quantizeId = "SlowDownQuantize";
@@ -26,24 +28,40 @@ juce::AudioProcessorEditor* RuvuReduzazProcessor::createEditor()
 void RuvuReduzazProcessor::replaceTreeState(juce::ValueTree tree)
 {
     auto copy = tree.createCopy();
-
-    // Quantize is set to the tree's root property "SlowDownQuantize" (0 when absent, as in every
-    // tree of this product) before the replacement, without telling the host, so that the
-    // kernel's pending loop and speed changes do not wait on the old quantize setting; the
-    // replacement then gives the parameter the tree's own value.
-    if (auto* quantize = dynamic_cast<juce::RangedAudioParameter*>(getParameterTree().getParameter(quantizeId)))
-    {
-        const int wanted = (int)copy.getProperty(quantizeId, 0);
-        const int current = juce::roundToInt(quantize->convertFrom0to1(quantize->getValue()));
-        if (current != wanted)
-        {
-            const float normalised = quantize->convertTo0to1((float)wanted);
-            quantize->setValue(normalised);
-            quantize->sendValueChangedMessageToListeners(normalised);
-        }
-    }
-
+    const bool quantizeReset = resetKernelQuantize(copy);
     PluginProcessor::replaceTreeState(copy);
+    // The replacement reports only values that changed, and quantize's may not have: the kernel
+    // takes the parameter's value again.
+    if (quantizeReset)
+        restoreKernelQuantize();
+}
+
+bool RuvuReduzazProcessor::resetKernelQuantize(const juce::ValueTree& tree)
+{
+    // Before a replacement the kernel's quantize is set to the tree's root property
+    // "SlowDownQuantize" (0 when absent, as in every tree of this product), so that the kernel's
+    // pending loop and speed changes do not wait on the old quantize setting. Only the kernel is
+    // told: the host parameter keeps its value, so the host sees no passing write (it would
+    // record it as an automation event).
+    const auto* element = getParameters()->getParameter(quantizeId);
+    const auto* current = getParameterTree().getRawParameterValue(quantizeId);
+    if (element == nullptr || current == nullptr)
+        return false;
+    // Read as a number first: a property from outside may hold anything.
+    const double property = tree.getProperty(quantizeId, 0);
+    const int wanted = std::isfinite(property) ? (int)juce::jlimit(-1.0e6, 1.0e6, property) : 0;
+    if (juce::roundToInt(current->load()) == wanted)
+        return false;
+    getKernel()->setParameter((unsigned long)element->getId(), (float)wanted);
+    return true;
+}
+
+void RuvuReduzazProcessor::restoreKernelQuantize()
+{
+    const auto* element = getParameters()->getParameter(quantizeId);
+    const auto* current = getParameterTree().getRawParameterValue(quantizeId);
+    if (element != nullptr && current != nullptr)
+        getKernel()->setParameter((unsigned long)element->getId(), current->load());
 }
 
 std::optional<float> RuvuReduzazProcessor::valueFromText(const Parameter& parameter, const juce::String& text) const

@@ -23,4 +23,9 @@ public:
 
     // The stereo "Input" and "Output" buses the plug-in starts with.
     static juce::AudioProcessor::BusesProperties defaultBuses();
+
+private:
+    // The quantize step around a tree replacement: true when the kernel's quantize was changed.
+    bool resetKernelQuantize(const juce::ValueTree& tree);
+    void restoreKernelQuantize();
 };

@@ -2,6 +2,7 @@
 // The built VST3 bundle as a host sees it: identity, parameters and their texts.
 #include "BuiltPlugin.h"
 #include "Host/HostedParameters.h"
+#include "OwnParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,15 @@ TEST(PluginIdentity, The57ParametersComeInListOrderWithTheirTexts)
     auto loaded = loadBuiltPlugin();
     ASSERT_NE(loaded.instance, nullptr);
     HostedParameters parameters(*loaded.instance);
+    const auto own = ownParameters(parameters);
     const auto expected = expectedParameters();
     ASSERT_EQ(expected.size(), 57u);
-    ASSERT_EQ(parameters.all().size(), expected.size());
+    ASSERT_EQ(own.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {
         SCOPED_TRACE(expected[i].id);
-        EXPECT_EQ(HostedParameters::idOf(*parameters.all()[i]), expected[i].id);
-        EXPECT_EQ(HostedParameters::textOf(*parameters.all()[i]), expected[i].defaultText);
+        EXPECT_EQ(HostedParameters::idOf(*own[i]), expected[i].id);
+        EXPECT_EQ(HostedParameters::textOf(*own[i]), expected[i].defaultText);
     }
 }
 

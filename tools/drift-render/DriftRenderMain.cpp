@@ -35,6 +35,22 @@ void listParameters(const HostedParameters& parameters)
                   << "\n";
 }
 
+void listPresets(juce::AudioProcessor& plugin)
+{
+    std::cout << plugin.getNumPrograms() << " presets:\n";
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        std::cout << "  " << juce::String(i).paddedLeft(' ', 3) << "  " << plugin.getProgramName(i) << "\n";
+}
+
+// The program whose name is `name`, ignoring case; -1 when there is none.
+int programNamed(juce::AudioProcessor& plugin, const juce::String& name)
+{
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        if (plugin.getProgramName(i).equalsIgnoreCase(name.trim()))
+            return i;
+    return -1;
+}
+
 float peakOf(const juce::AudioBuffer<float>& audio)
 {
     float peak = 0.0f;
@@ -133,10 +149,27 @@ int run(const RenderOptions& options)
         listParameters(parameters);
         return done;
     }
-    if (options.listPresets || options.preset.isNotEmpty())
+    if (options.listPresets)
     {
-        std::cerr << "drift-render: this build of the plug-in offers no presets to a host yet\n";
-        return badCommandLine;
+        listPresets(plugin);
+        return done;
+    }
+    if (options.preset.isNotEmpty())
+    {
+        // The plug-in offers its presets as programs, which a DAW lists and selects alike.
+        const int program = programNamed(plugin, options.preset);
+        if (program < 0)
+        {
+            std::cerr << "drift-render: the plug-in has no preset \"" << options.preset << "\" (see --list-presets)\n";
+            return badCommandLine;
+        }
+        plugin.setCurrentProgram(program);
+        // The plug-in reports the preset's values to a host only from its next audio block; a
+        // round trip of its state shows them now, so the settings below report what they change.
+        juce::MemoryBlock state;
+        plugin.getStateInformation(state);
+        plugin.setStateInformation(state.getData(), (int)state.getSize());
+        std::cout << "preset: " << plugin.getProgramName(program) << "\n";
     }
 
     for (const auto& [id, text] : options.settings)

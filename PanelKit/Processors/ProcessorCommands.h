@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <pluginterfaces/base/funknown.h>
+
+// The commands the editor gives the processor (undo, redo, randomize, host-update requests,
+// preset loading), offered to whoever hosts the VST3 component through its queryInterface, so
+// that tools and tests driving the built plug-in can give them as the editor would. Each call
+// runs on the plug-in's message thread and returns once it is done.
+//
+// Obtain it with component->queryInterface(IProcessorCommands_iid, ...) and release() it before
+// the plug-in is destroyed.
+class IProcessorCommands : public Steinberg::FUnknown
+{
+public:
+    // One call of the processor's setParameterValue(id, value, guard id).
+    struct HostUpdateRequest
+    {
+        Steinberg::int32 id;
+        float value;
+        Steinberg::int32 guardId;
+    };
+
+    virtual Steinberg::tresult PLUGIN_API undo() = 0;
+    virtual Steinberg::tresult PLUGIN_API redo() = 0;
+    virtual Steinberg::tresult PLUGIN_API randomize() = 0;
+    // Makes the randomizations that follow repeatable (until the next prepareToPlay reseeds).
+    virtual Steinberg::tresult PLUGIN_API seedRandomize(Steinberg::uint64 seed) = 0;
+    // Queues the requests in order within one message-thread call, so no timer tick falls
+    // between them; the timer sends the queue at its next tick.
+    virtual Steinberg::tresult PLUGIN_API requestHostUpdates(const HostUpdateRequest* requests,
+                                                             Steinberg::int32 count) = 0;
+    // Loads the preset of that name (compared upper-cased), as the preset browser does;
+    // kResultFalse when the store has no such preset.
+    virtual Steinberg::tresult PLUGIN_API loadPreset(const char* utf8Name) = 0;
+};
+
+DECLARE_CLASS_IID(IProcessorCommands, 0x21AA0121, 0xB3714D5E, 0x9CB8883E, 0x4B63F4F9)

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class PluginProcessor;
+
+// Answers a host's query for IProcessorCommands (ProcessorCommands.h) on the plug-in's VST3
+// component with an object that forwards each command to the processor on its message thread.
+// The object lives as long as the processor.
+class ProcessorCommandsExtension
+{
+public:
+    explicit ProcessorCommandsExtension(PluginProcessor& processor);
+    ~ProcessorCommandsExtension();
+
+    ProcessorCommandsExtension(const ProcessorCommandsExtension&) = delete;
+    ProcessorCommandsExtension& operator=(const ProcessorCommandsExtension&) = delete;
+
+    // For juce::VST3ClientExtensions::queryIAudioProcessor: for IProcessorCommands' id, 0 (the
+    // VST3 "ok") with a referenced object in `object`; otherwise -1 and null.
+    int32_t query(const char* interfaceId, void** object);
+
+private:
+    class Commands;
+    std::unique_ptr<Commands> commands;
+};
