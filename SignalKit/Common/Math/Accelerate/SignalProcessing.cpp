@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -443,6 +447,157 @@ void SignalProcessing::biquad_destroyState(BiquadState* state)
     delete state;
 }
 
+namespace
+{
+
+// One second-order section in a pass: its coefficients and its history, in registers.
+struct SectionRecursion
+{
+    float b0, b1, b2, a1, a2;
+    float x1, x2, y1, y2; // x[k-1], x[k-2], y[k-1], y[k-2]
+
+    SectionRecursion(const float* coefficients, const AccelerateBiquadState& state)
+        : b0(coefficients[0]), b1(coefficients[1]), b2(coefficients[2]), a1(coefficients[3]), a2(coefficients[4]),
+          x1(state.input[1]), x2(state.input[0]), y1(state.output[1]), y2(state.output[0])
+    {
+    }
+
+    float next(float x)
+    {
+        // The feedback of y[k-1] is applied last: it is the only term waiting for the previous
+        // sample, so the recursion's dependency chain is one multiply and one add.
+        const float y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    // The last two inputs and outputs become the history of the next block.
+    void keep(AccelerateBiquadState& state) const
+    {
+        state.input[0] = x2;
+        state.input[1] = x1;
+        state.output[0] = y2;
+        state.output[1] = y1;
+    }
+};
+
+// A section's work with its input resolved: a section fed by the one before it reads that
+// one's output.
+struct LaneWork
+{
+    const float* in;
+    const float* coefficients;
+    float* out;
+    AccelerateBiquadState* state;
+    unsigned long lag; // samples this section runs behind the group's first section
+};
+
+// Samples [from, to) of one section, one at a time.
+void runSection(const LaneWork& work, unsigned long from, unsigned long to)
+{
+    SectionRecursion section(work.coefficients, *work.state);
+    for (unsigned long k = from; k < to; ++k)
+        work.out[k] = section.next(work.in[k]);
+    section.keep(*work.state);
+}
+
+#if defined(__SSE2__)
+// Up to four sections side by side, one per vector lane, with exactly the scalar recursion's
+// arithmetic per lane (the same products and sums in the same order, so the same results). A
+// section fed by another runs `lag` samples behind it, reading what that one wrote some samples
+// earlier, so waiting for it never holds up the recursions. The first and last samples of the
+// lagging lanes are filtered one section at a time.
+template <unsigned long Lanes>
+void biquadLanes(const LaneWork* work, unsigned long n)
+{
+    static_assert(Lanes >= 2 && Lanes <= 4, "two to four sections per pass");
+    unsigned long longestLag = 0;
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
+        longestLag = std::max(longestLag, work[lane].lag);
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
+        runSection(work[lane], 0, longestLag - work[lane].lag);
+
+    alignas(16) float lanes[9][4] = {};
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
+    {
+        for (unsigned long c = 0; c < 5; ++c)
+            lanes[c][lane] = work[lane].coefficients[c];
+        lanes[5][lane] = work[lane].state->input[1];
+        lanes[6][lane] = work[lane].state->input[0];
+        lanes[7][lane] = work[lane].state->output[1];
+        lanes[8][lane] = work[lane].state->output[0];
+    }
+    const __m128 b0 = _mm_load_ps(lanes[0]), b1 = _mm_load_ps(lanes[1]), b2 = _mm_load_ps(lanes[2]);
+    const __m128 a1 = _mm_load_ps(lanes[3]), a2 = _mm_load_ps(lanes[4]);
+    __m128 x1 = _mm_load_ps(lanes[5]), x2 = _mm_load_ps(lanes[6]);
+    __m128 y1 = _mm_load_ps(lanes[7]), y2 = _mm_load_ps(lanes[8]);
+
+    const LaneWork& w0 = work[0];
+    const LaneWork& w1 = work[1];
+    const LaneWork& w2 = work[Lanes > 2 ? 2 : 0];
+    const LaneWork& w3 = work[Lanes > 3 ? 3 : 0];
+    for (unsigned long k = longestLag; k < n; ++k)
+    {
+        const unsigned long k1 = k - w1.lag, k2 = k - w2.lag, k3 = k - w3.lag;
+        const __m128 x = _mm_setr_ps(w0.in[k], w1.in[k1], Lanes > 2 ? w2.in[k2] : 0.0f, Lanes > 3 ? w3.in[k3] : 0.0f);
+        const __m128 feedForward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1)), _mm_mul_ps(b2, x2));
+        const __m128 y = _mm_sub_ps(_mm_sub_ps(feedForward, _mm_mul_ps(a2, y2)), _mm_mul_ps(a1, y1));
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        _mm_store_ss(w0.out + k, y);
+        _mm_store_ss(w1.out + k1, _mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+        if (Lanes > 2)
+            _mm_store_ss(w2.out + k2, _mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 2, 2, 2)));
+        if (Lanes > 3)
+            _mm_store_ss(w3.out + k3, _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+
+    _mm_store_ps(lanes[5], x1);
+    _mm_store_ps(lanes[6], x2);
+    _mm_store_ps(lanes[7], y1);
+    _mm_store_ps(lanes[8], y2);
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
+    {
+        work[lane].state->input[1] = lanes[5][lane];
+        work[lane].state->input[0] = lanes[6][lane];
+        work[lane].state->output[1] = lanes[7][lane];
+        work[lane].state->output[0] = lanes[8][lane];
+    }
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
+        runSection(work[lane], n - work[lane].lag, n);
+}
+#endif
+
+// Filters a group of sections (each with a state) with exactly the results of one pass per
+// section in list order.
+void runGroup(const LaneWork* work, unsigned long count, unsigned long n)
+{
+#if defined(__SSE2__)
+    unsigned long longestLag = 0;
+    for (unsigned long i = 0; i < count; ++i)
+        longestLag = std::max(longestLag, work[i].lag);
+    // Too short a block to run the lagging lanes alongside: one section after the other.
+    if (count >= 2 && n > longestLag)
+    {
+        switch (count)
+        {
+        case 4: biquadLanes<4>(work, n); return;
+        case 3: biquadLanes<3>(work, n); return;
+        default: biquadLanes<2>(work, n); return;
+        }
+    }
+#endif
+    for (unsigned long i = 0; i < count; ++i)
+        runSection(work[i], 0, n);
+}
+
+} // namespace
+
 void SignalProcessing::biquad(const float* in, const float* coefficients, float* out, unsigned long n,
                               BiquadState* state)
 {
@@ -452,31 +607,55 @@ void SignalProcessing::biquad(const float* in, const float* coefficients, float*
         std::memmove(out, in, n * sizeof(float));
         return;
     }
-    // Every state is made by biquad_createState.
+    // Every state is made by biquad_createState. Each input is read before the output at its
+    // index is written, so out may be the same array as in.
     auto& s = *static_cast<AccelerateBiquadState*>(state);
-    const float b0 = coefficients[0], b1 = coefficients[1], b2 = coefficients[2];
-    const float a1 = coefficients[3], a2 = coefficients[4];
-    constexpr unsigned long h = AccelerateBiquadState::historySize;
+    SectionRecursion section(coefficients, s);
+    for (unsigned long k = 0; k < n; ++k)
+        out[k] = section.next(in[k]);
+    section.keep(s);
+}
 
-    while (n > 0)
+void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n)
+{
+    // How far behind its predecessor a fed section runs inside a pass.
+    constexpr unsigned long feedLag = 4;
+    constexpr unsigned long maxLanes = 4;
+    const float* previousOut = nullptr;
+    while (count > 0)
     {
-        const unsigned long count = std::min(n, AccelerateBiquadState::maxFrames);
-        // The input goes into the state first, so out may be the same array as in.
-        std::memcpy(s.input + h, in, count * sizeof(float));
-        float* x = s.input + h;
-        float* y = s.output + h;
-        for (unsigned long k = 0; k < count; ++k)
-            // The feedback of y[k-1] is applied last: it is the only term waiting for the
-            // previous sample, so the recursion's dependency chain is one multiply and one add.
-            y[k] = (b0 * x[k] + b1 * x[k - 1] + b2 * x[k - 2] - a2 * y[k - 2]) - a1 * y[k - 1];
-        std::memcpy(out, y, count * sizeof(float));
-
-        // The block's last two samples become the history of the next one.
-        std::memmove(s.input, s.input + count, h * sizeof(float));
-        std::memmove(s.output, s.output + count, h * sizeof(float));
-
-        in += count;
-        out += count;
-        n -= count;
+        const float* in = sections[0].in != nullptr ? sections[0].in : previousOut;
+        if (in == nullptr)
+        {
+            // Fed by nothing: the first section of the list must have an input.
+            ++sections;
+            --count;
+            continue;
+        }
+        if (sections[0].state == nullptr)
+        {
+            // Without a state the block passes through, as in biquad.
+            biquad(in, sections[0].coefficients, sections[0].out, n, nullptr);
+            previousOut = sections[0].out;
+            ++sections;
+            --count;
+            continue;
+        }
+        LaneWork work[maxLanes];
+        unsigned long group = 0;
+        while (group < count && group < maxLanes && sections[group].state != nullptr)
+        {
+            const BiquadSection& section = sections[group];
+            const bool fed = group > 0 && section.in == nullptr;
+            work[group] = LaneWork{fed ? sections[group - 1].out : (section.in != nullptr ? section.in : previousOut),
+                                   section.coefficients, section.out,
+                                   static_cast<AccelerateBiquadState*>(section.state),
+                                   fed ? work[group - 1].lag + feedLag : 0};
+            ++group;
+        }
+        runGroup(work, group, n);
+        previousOut = sections[group - 1].out;
+        sections += group;
+        count -= group;
     }
 }

@@ -122,7 +122,24 @@ public:
     // coefficients = b0, b1, b2, a1, a2:
     // y[k] = b0 x[k] + b1 x[k-1] + b2 x[k-2] - a1 y[k-1] - a2 y[k-2].
     // state must come from biquad_createState (null passes the block through); in and out may be
-    // the same array; blocks longer than the state's 4096 samples are filtered in pieces.
+    // the same array.
     static void biquad(const float* in, const float* coefficients, float* out, unsigned long n,
                        BiquadState* state);
+
+    // One section of a pass over several: what biquad(in, coefficients, out, n, state) would do
+    // to it. A null `in` feeds the section with the output of the section before it in the list
+    // (a cascade); the first section of a list must have an input.
+    struct BiquadSection
+    {
+        const float* in;
+        const float* coefficients;
+        float* out;
+        BiquadState* state;
+    };
+    // Filters `count` sections over the same n samples, with exactly the results of one biquad
+    // call per section in list order. Sections run side by side (up to four at a time, a fed one
+    // a few samples behind its feeder) so their recursions overlap instead of waiting for one
+    // another. A section's output may be its own input or, in a cascade, its feeder's output;
+    // apart from that no section may write what another one reads.
+    static void biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n);
 };

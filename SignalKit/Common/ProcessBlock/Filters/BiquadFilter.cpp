@@ -119,3 +119,16 @@ void BiquadFilter::processFilter(float* buffer, unsigned long count, unsigned lo
         state.clearBadStateValue();
     }
 }
+
+const BiquadCoefficients& BiquadFilter::coefficientsFor(float frequency, float q, float gain)
+{
+    updateCoefficients(frequency, q, gain);
+    return coefficients;
+}
+
+BiquadState* BiquadFilter::sectionState(int section, unsigned long channel)
+{
+    if (states.empty() || section < 0 || section >= maximumSections || channel >= static_cast<unsigned long>(channelCount))
+        return nullptr;
+    return &stateOf(section, channel);
+}

@@ -51,6 +51,13 @@ public:
     void processFilter(float* buffer, unsigned long count, unsigned long channel, float frequency, float q,
                        float gain);
 
+    // For callers that run the sections of several filters in one pass
+    // (SignalProcessing::biquadSections) instead of processFilter: the coefficients for these
+    // settings (designed again only when they changed, as processFilter does) and the state of
+    // a section of a channel (null where the filter was not prepared for it).
+    const BiquadCoefficients& coefficientsFor(float frequency, float q, float gain);
+    BiquadState* sectionState(int section, unsigned long channel);
+
 private:
     BiquadState& stateOf(int section, unsigned long channel);
     void updateCoefficients(float frequency, float q, float gain);

@@ -32,6 +32,43 @@ CurveSequencer::CurveSequencer(unsigned long length)
     setLength(length);
 }
 
+// Inline: it runs at every sample, and a call there would push the loop's running values out of
+// registers.
+inline float CurveSequencer::shapedValue(double p, float amountNow, float randomnessNow) const
+{
+    float start = 0.0f;
+    float end = 0.0f;
+
+    if (stepPosition.load(std::memory_order_relaxed) < 0)
+    {
+        // Before the first step the output rests on the first step's value.
+        start = end = getStepValue(0);
+    }
+    else
+    {
+        const float a = currentRandomOffset * randomnessNow + currentStep.value;
+        const float towardsNext = nextStep.curve == 3 ? 1.0f : nextRandomOffset * randomnessNow + nextStep.value;
+        switch (currentStep.curve)
+        {
+        case 0: start = end = a; break;
+        case 1: start = a; end = towardsNext; break;
+        case 2: start = a; end = 1.0f; break;
+        case 3: start = 1.0f; end = a; break;
+        case 4:
+            start = a;
+            end = towardsNext;
+            p = ease(p);
+            break;
+        default: start = a; end = 0.0f; break;
+        }
+    }
+
+    const float target = getDefaultValue();
+    const float scaledStart = target - (target - unitClamp(start)) * amountNow;
+    const float scaledEnd = target - (target - unitClamp(end)) * amountNow;
+    return static_cast<float>(scaledEnd * p + (1.0 - p) * scaledStart);
+}
+
 void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuffer, float* out,
                              unsigned long frames, unsigned long offset)
 {
@@ -44,56 +81,94 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     const int64_t smoothing = smoothingSamples.load(std::memory_order_relaxed);
     timeline.skip(offset, quarterPerSample);
 
+    // The values carried from sample to sample live in locals, so the loop does not go through
+    // memory for them at every sample. They are handed back to the members around the calls that
+    // use the members (step changes and the free-running phase), which happen rarely or only in
+    // free mode.
+    HostTimeline position = timeline;
+    double free = freePhase;
+    int64_t sinceStepChange = samplesSinceStepChange;
+    float value = curveValue;
+    auto handOver = [&] {
+        freePhase = free;
+        samplesSinceStepChange = sinceStepChange;
+        curveValue = value;
+    };
+    auto takeBack = [&] {
+        free = freePhase;
+        sinceStepChange = samplesSinceStepChange;
+    };
+
     for (unsigned long i = 0; i < frames; ++i)
     {
-        const double beat = timeline.advance(quarterPerSample);
+        const double beat = position.advance(quarterPerSample);
         const bool triggered = trigger != nullptr && trigger[i] > 0.0f;
 
         if (isContinuous)
         {
-            freePhase += quarterPerSample;
+            free += quarterPerSample;
             if (stepPosition.load(std::memory_order_relaxed) == startPosition)
+            {
+                handOver();
                 changeStep();
+                takeBack();
+            }
         }
         else
         {
             if (running)
-                freePhase += quarterPerSample;
+                free += quarterPerSample;
             if (triggered && isSyncedNow)
             {
                 stepCounter = stepCounterAt(beat);
                 stepPosition.store(wrapIntoLength(stepCounter), std::memory_order_relaxed);
+                handOver();
                 changeStep();
+                takeBack();
             }
             else if (triggered)
+            {
+                handOver();
                 triggerFree();
+                takeBack();
+            }
         }
 
-        const int32_t position = stepPosition.load(std::memory_order_relaxed);
         // Synced steps take their phase from the beat; free and continuous ones count their own.
+        double stepPhase = 0.0;
         if (isSyncedNow && !isContinuous)
         {
-            if (position >= 0)
-                phase.store(std::clamp(beat * stepsPerQuarterNow - static_cast<double>(stepCounter), 0.0, 1.0),
-                            std::memory_order_relaxed);
+            if (stepPosition.load(std::memory_order_relaxed) >= 0)
+            {
+                stepPhase = std::clamp(beat * stepsPerQuarterNow - static_cast<double>(stepCounter), 0.0, 1.0);
+                phase.store(stepPhase, std::memory_order_relaxed);
+            }
+            else
+                stepPhase = phase.load(std::memory_order_relaxed);
         }
         else
+        {
+            handOver();
             advanceFreePhase(quarterPerSample, stepsPerQuarterNow, isLooping);
+            takeBack();
+            stepPhase = phase.load(std::memory_order_relaxed);
+        }
 
         const float amountNow = amount != nullptr ? unitClamp(amount[i]) : 1.0f;
         const float randomnessNow = randomnessBuffer != nullptr ? unitClamp(randomnessBuffer[i]) : 0.0f;
-        float value = shapedValue(amountNow, randomnessNow);
+        value = shapedValue(stepPhase, amountNow, randomnessNow);
 
-        if (samplesSinceStepChange < smoothing && stepPosition.load(std::memory_order_relaxed) >= 0)
+        if (sinceStepChange < smoothing && stepPosition.load(std::memory_order_relaxed) >= 0)
         {
-            const double weight = ease(static_cast<double>(samplesSinceStepChange) / static_cast<double>(smoothing));
+            const double weight = ease(static_cast<double>(sinceStepChange) / static_cast<double>(smoothing));
             value = static_cast<float>(value * weight + (1.0 - weight) * previousValue);
         }
 
-        curveValue = value;
         out[i] = value;
-        ++samplesSinceStepChange;
+        ++sinceStepChange;
     }
+    handOver();
+    timeline = position;
 
     if (bipolar.load(std::memory_order_relaxed))
         SignalProcessing::mul_s_add_s(out, 2.0f, -1.0f, out, frames);
@@ -171,42 +246,6 @@ void CurveSequencer::changeStep()
     // Each segment ends on the offset with which the following one starts.
     nextRandomOffset = static_cast<float>(nextBipolarRandom() * 0.5);
     samplesSinceStepChange = 0;
-}
-
-float CurveSequencer::shapedValue(float amountNow, float randomnessNow) const
-{
-    float start = 0.0f;
-    float end = 0.0f;
-    double p = phase.load(std::memory_order_relaxed);
-
-    if (stepPosition.load(std::memory_order_relaxed) < 0)
-    {
-        // Before the first step the output rests on the first step's value.
-        start = end = getStepValue(0);
-    }
-    else
-    {
-        const float a = currentRandomOffset * randomnessNow + currentStep.value;
-        const float towardsNext = nextStep.curve == 3 ? 1.0f : nextRandomOffset * randomnessNow + nextStep.value;
-        switch (currentStep.curve)
-        {
-        case 0: start = end = a; break;
-        case 1: start = a; end = towardsNext; break;
-        case 2: start = a; end = 1.0f; break;
-        case 3: start = 1.0f; end = a; break;
-        case 4:
-            start = a;
-            end = towardsNext;
-            p = ease(p);
-            break;
-        default: start = a; end = 0.0f; break;
-        }
-    }
-
-    const float target = getDefaultValue();
-    const float scaledStart = target - (target - unitClamp(start)) * amountNow;
-    const float scaledEnd = target - (target - unitClamp(end)) * amountNow;
-    return static_cast<float>(scaledEnd * p + (1.0 - p) * scaledStart);
 }
 
 void CurveSequencer::reset()

@@ -68,7 +68,8 @@ public:
     void setSharedPosition(bool isShared) { sharedPosition = isShared; }
 
 private:
-    float shapedValue(float amountNow, float randomnessNow) const;
+    // The output at phase p (0..1) of the current step.
+    float shapedValue(double p, float amountNow, float randomnessNow) const;
     void advanceFreePhase(double quarterPerSample, double stepsPerQuarterNow, bool isLooping);
     void triggerFree();
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
 
+#include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,20 +50,56 @@ void TimeSlowDown::processFilter(float* buffer, unsigned long frames, unsigned l
     if (!filterOn || lowFrequencies == nullptr || highFrequencies == nullptr || buffer == nullptr)
         return;
     frames = std::min(frames, maxFrames);
-    const BufferedParameter q = BufferedParameter::constant(crossoverQ);
-    const BufferedParameter noGain = BufferedParameter::constant(0.0f);
-    const BiquadFilterParameters atLow{BufferedParameter::fromBuffer(lowFrequencies), q, noGain};
-    const BiquadFilterParameters atHigh{BufferedParameter::fromBuffer(highFrequencies), q, noGain};
+    if (!filterSectionsTogether(buffer, frames, channel))
+    {
+        const BufferedParameter q = BufferedParameter::constant(crossoverQ);
+        const BufferedParameter noGain = BufferedParameter::constant(0.0f);
+        const BiquadFilterParameters atLow{BufferedParameter::fromBuffer(lowFrequencies), q, noGain};
+        const BiquadFilterParameters atHigh{BufferedParameter::fromBuffer(highFrequencies), q, noGain};
 
-    // Between the crossovers the slowed sound, below and above them the unprocessed input.
-    slowedHighPass.process(buffer, frames, channel, atLow);
-    slowedLowPass.process(buffer, frames, channel, atHigh);
-    std::copy(dryCopy.data, dryCopy.data + frames, inputLow.data);
-    inputLowPass.process(inputLow.data, frames, channel, atLow);
-    std::copy(dryCopy.data, dryCopy.data + frames, inputHigh.data);
-    inputHighPass.process(inputHigh.data, frames, channel, atHigh);
+        // Between the crossovers the slowed sound, below and above them the unprocessed input.
+        slowedHighPass.process(buffer, frames, channel, atLow);
+        slowedLowPass.process(buffer, frames, channel, atHigh);
+        std::copy(dryCopy.data, dryCopy.data + frames, inputLow.data);
+        inputLowPass.process(inputLow.data, frames, channel, atLow);
+        std::copy(dryCopy.data, dryCopy.data + frames, inputHigh.data);
+        inputHighPass.process(inputHigh.data, frames, channel, atHigh);
+    }
 
     const auto gain = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)
     for (unsigned long i = 0; i < frames; ++i)
         buffer[i] = (buffer[i] + inputLow[i] + inputHigh[i]) * gain;
+}
+
+bool TimeSlowDown::filterSectionsTogether(float* buffer, unsigned long frames, unsigned long channel)
+{
+    // The same filtering as the four filters' own processing (one coefficient set per block,
+    // taken at its first sample), with all four sections run in one pass. Filters set up any
+    // other way take their own path.
+    BiquadFilter* filters[4] = {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
+    const float frequencies[4] = {lowFrequencies[0], highFrequencies[0], lowFrequencies[0], highFrequencies[0]};
+    BiquadState* states[4] = {};
+    for (int i = 0; i < 4; ++i)
+    {
+        states[i] = filters[i]->getOrder() == 1 ? filters[i]->sectionState(0, channel) : nullptr;
+        if (states[i] == nullptr)
+            return false;
+    }
+    float coefficients[4][5];
+    for (int i = 0; i < 4; ++i)
+    {
+        const BiquadCoefficients& designed = filters[i]->coefficientsFor(frequencies[i], crossoverQ, 0.0f);
+        const float section[5] = {designed.b0, designed.b1, designed.b2, designed.a1, designed.a2};
+        std::copy(section, section + 5, coefficients[i]);
+    }
+
+    // The slowed sound's two sections as a cascade, the input's two on their own copies.
+    const SignalProcessing::BiquadSection sections[4] = {{buffer, coefficients[0], buffer, states[0]},
+                                                         {nullptr, coefficients[1], buffer, states[1]},
+                                                         {dryCopy.data, coefficients[2], inputLow.data, states[2]},
+                                                         {dryCopy.data, coefficients[3], inputHigh.data, states[3]}};
+    SignalProcessing::biquadSections(sections, 4, frames);
+    for (BiquadState* state : states)
+        state->clearBadStateValue();
+    return true;
 }

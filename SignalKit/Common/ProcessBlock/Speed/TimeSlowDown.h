@@ -40,4 +40,9 @@ public:
     BiquadFilter inputHighPass{BiquadFilterType::highPass, 1, 1};  // at the high crossover
     Buffer<float> inputLow{maxFrames};
     Buffer<float> inputHigh{maxFrames};
+
+private:
+    // The band filter's four sections of a channel in one pass; false (nothing done) when a
+    // filter is not set up as one prepared section.
+    bool filterSectionsTogether(float* buffer, unsigned long frames, unsigned long channel);
 };

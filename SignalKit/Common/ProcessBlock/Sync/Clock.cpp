@@ -5,6 +5,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace
+{
+
+// std::floor as a 64-bit integer, without a library call per sample: truncation, one less for a
+// negative value with a fraction. Grid positions lie far inside the range where this is exact;
+// anything beyond it takes std::floor.
+inline int64_t floorToInt64(double value)
+{
+    constexpr double exactLimit = 4.0e18;
+    if (!(value > -exactLimit && value < exactLimit))
+        return static_cast<int64_t>(std::floor(value));
+    const auto truncated = static_cast<int64_t>(value);
+    return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
+}
+
+} // namespace
 
 void Clock::init(int channels, double newSampleRate)
 {
@@ -58,19 +76,41 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
 
     timeline.skip(offset, quarterPerSample);
 
+    // The loop works on local copies, so the running beat position and the detection state stay
+    // in registers rather than going through memory at every sample.
+    HostTimeline position = timeline;
+    int64_t lastIndex = lastGridIndex;
+    bool due = armed;
+    // Grid positions in [stepStart, stepEnd) floor to lastIndex, so most samples are settled by
+    // two comparisons. Where the bounds would not be exact doubles (the "no index" marker,
+    // astronomic positions) the range is left empty and every sample takes the full path.
+    double stepStart = 0.0;
+    double stepEnd = 0.0;
+    auto setStepRange = [&](int64_t index) {
+        constexpr int64_t exactIndexLimit = int64_t(1) << 52;
+        const bool exact = index > -exactIndexLimit && index < exactIndexLimit;
+        stepStart = exact ? static_cast<double>(index) : std::numeric_limits<double>::infinity();
+        stepEnd = exact ? static_cast<double>(index + 1) : -std::numeric_limits<double>::infinity();
+    };
+    setStepRange(lastIndex);
     int64_t inPeriod = firstInPeriod;
     for (unsigned long i = 0; i < frames; ++i, inPeriod = inPeriod + 1 == period ? 0 : inPeriod + 1)
     {
-        const double beat = timeline.advance(quarterPerSample);
-        const auto gridIndex = static_cast<int64_t>(std::floor(grid * beat));
-        if (gridIndex != lastGridIndex)
+        const double gridPosition = grid * position.advance(quarterPerSample);
+        if (!(gridPosition >= stepStart && gridPosition < stepEnd))
         {
-            if (floorMod(gridIndex, gridStepsPerPulse) == phaseStep)
-                armed = true;
-            lastGridIndex = gridIndex;
+            const int64_t gridIndex = floorToInt64(gridPosition);
+            if (gridIndex != lastIndex)
+            {
+                if (floorMod(gridIndex, gridStepsPerPulse) == phaseStep)
+                    due = true;
+                lastIndex = gridIndex;
+                setStepRange(lastIndex);
+            }
         }
-        if (!armed)
+        if (!due)
             continue;
+        const int64_t gridIndex = lastIndex;
 
         // Every second pulse (odd pulse index) waits for the swing, but never into the last
         // 5 % of its period.
@@ -81,10 +121,13 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
                 continue;
         }
 
-        armed = false;
+        due = false;
         if (playing)
             out[i] = getSignal() ? 1.0f : 0.0f;
     }
+    timeline = position;
+    lastGridIndex = lastIndex;
+    armed = due;
 }
 
 int64_t Clock::freeThreshold(bool shortPeriod, double periodSamples) const

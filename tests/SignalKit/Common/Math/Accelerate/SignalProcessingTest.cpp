@@ -417,4 +417,82 @@ TEST(SignalProcessingBiquad, ClearForgetsTheHistory)
     SP::biquad_destroyState(state);
 }
 
+// Several sections in one pass give bit for bit what one biquad call per section in list order
+// gives, outputs and histories alike, over block lengths around the pass's internal lags.
+struct SectionsLayout
+{
+    std::string name;
+    // Per section: the signal it reads (-1: fed by the section before it) and the one it writes.
+    std::vector<std::pair<int, int>> wiring;
+    std::vector<bool> withState;
+};
+
+class BiquadSections : public ::testing::TestWithParam<SectionsLayout>
+{
+};
+
+TEST_P(BiquadSections, MatchOneCallPerSectionInOrder)
+{
+    const SectionsLayout& layout = GetParam();
+    const unsigned long count = layout.wiring.size();
+    const float k[6][5] = {{0.5f, 0.25f, 0.125f, -0.5f, 0.25f},  {0.2f, 0.4f, 0.2f, -0.3f, 0.1f},
+                           {0.9f, -1.6f, 0.8f, -1.7f, 0.75f},   {0.3f, 0.0f, -0.3f, -0.2f, 0.05f},
+                           {0.05f, 0.1f, 0.05f, -1.5f, 0.6f},   {1.0f, -0.5f, 0.25f, 0.1f, -0.2f}};
+    for (unsigned long n : {0ul, 1ul, 3ul, 4ul, 5ul, 8ul, 9ul, 13ul, 64ul, 512ul, 4096ul, 5000ul})
+    {
+        std::vector<Floats> expected(4), actual(4);
+        for (unsigned long signal = 0; signal < 4; ++signal)
+            expected[signal] = actual[signal] = testsupport::noise(2 * n, 11 + static_cast<uint32_t>(signal));
+        std::vector<AccelerateBiquadState*> expectedStates, actualStates;
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            expectedStates.push_back(layout.withState[i] ? SP::biquad_createState() : nullptr);
+            actualStates.push_back(layout.withState[i] ? SP::biquad_createState() : nullptr);
+        }
+
+        // Two blocks, so the second starts from the histories the first left.
+        for (unsigned long block = 0; block < 2; ++block)
+        {
+            const unsigned long at = block * n;
+            std::vector<SP::BiquadSection> sections;
+            for (unsigned long i = 0; i < count; ++i)
+            {
+                const auto [from, to] = layout.wiring[i];
+                const float* in = from >= 0 ? expected[static_cast<size_t>(from)].data() + at
+                                            : expected[static_cast<size_t>(layout.wiring[i - 1].second)].data() + at;
+                SP::biquad(in, k[i], expected[static_cast<size_t>(to)].data() + at, n, expectedStates[i]);
+                sections.push_back({from >= 0 ? actual[static_cast<size_t>(from)].data() + at : nullptr, k[i],
+                                    actual[static_cast<size_t>(to)].data() + at, actualStates[i]});
+            }
+            SP::biquadSections(sections.data(), count, n);
+        }
+
+        for (unsigned long signal = 0; signal < 4; ++signal)
+            EXPECT_TRUE(buffersNear(actual[signal], expected[signal], 0.0f)) << "signal " << signal << ", n " << n;
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            if (expectedStates[i] == nullptr)
+                continue;
+            for (unsigned long h = 0; h < AccelerateBiquadState::historySize; ++h)
+            {
+                EXPECT_EQ(actualStates[i]->input[h], expectedStates[i]->input[h]) << "section " << i << ", n " << n;
+                EXPECT_EQ(actualStates[i]->output[h], expectedStates[i]->output[h]) << "section " << i << ", n " << n;
+            }
+            SP::biquad_destroyState(expectedStates[i]);
+            SP::biquad_destroyState(actualStates[i]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalProcessingBiquad, BiquadSections,
+    ::testing::Values(
+        SectionsLayout{"OneSection", {{0, 0}}, {true}},
+        SectionsLayout{"TwoIndependent", {{0, 1}, {0, 2}}, {true, true}},
+        SectionsLayout{"CascadeInPlaceAndTwoOnACopy", {{0, 0}, {-1, 0}, {1, 2}, {1, 3}}, {true, true, true, true}},
+        SectionsLayout{"CascadeOfThreeIntoOtherSignals", {{0, 1}, {-1, 2}, {-1, 3}}, {true, true, true}},
+        SectionsLayout{"SixSectionsInTwoPasses", {{0, 0}, {-1, 0}, {1, 1}, {2, 2}, {-1, 2}, {3, 3}}, std::vector<bool>(6, true)},
+        SectionsLayout{"WithoutAStateASectionPassesThrough", {{0, 1}, {-1, 2}, {3, 3}}, {true, false, true}}),
+    [](const ::testing::TestParamInfo<SectionsLayout>& info) { return info.param.name; });
+
 } // namespace
