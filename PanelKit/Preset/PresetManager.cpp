@@ -109,7 +109,6 @@ PresetManager::~PresetManager()
 
     const juce::ScopedLock listLock(lock);
     presets.clear();
-    programs.clear();
     currentPreset = selectedPreset = nullptr;
     // Presets before directories: a preset leaves its directory's list when it is freed.
     ownedPresets.clear();
@@ -144,11 +143,6 @@ void PresetManager::init(PresetManagerDelegate* newDelegate, DSPKernel* kernel, 
 
     if (!defaultPresetName.empty())
         setPreset(juce::String(defaultPresetName), true);
-
-    {
-        const juce::ScopedLock listLock(lock);
-        programs = presets;
-    }
     backgroundTasks.push_back(std::async(std::launch::async, [this] { scanCategories(); }));
 }
 
@@ -838,38 +832,7 @@ void PresetManager::setFavorite(Preset* preset, bool favourite)
 }
 
 //==============================================================================
-// Programs and accessors
-
-int PresetManager::getNumPrograms() const
-{
-    const juce::ScopedLock listLock(lock);
-    return (int)programs.size();
-}
-
-juce::String PresetManager::getProgramName(int index) const
-{
-    const juce::ScopedLock listLock(lock);
-    return juce::isPositiveAndBelow(index, (int)programs.size()) ? programs[(size_t)index]->name : juce::String();
-}
-
-bool PresetManager::setCurrentProgram(int index)
-{
-    Preset* program = nullptr;
-    {
-        const juce::ScopedLock listLock(lock);
-        if (!juce::isPositiveAndBelow(index, (int)programs.size()))
-            return false;
-        program = programs[(size_t)index];
-    }
-    return setPreset(program);
-}
-
-int PresetManager::getCurrentProgram() const
-{
-    const juce::ScopedLock listLock(lock);
-    const auto found = std::find(programs.begin(), programs.end(), currentPreset);
-    return found != programs.end() && currentPreset != nullptr ? (int)(found - programs.begin()) : 0;
-}
+// Accessors
 
 std::vector<Preset*> PresetManager::getPresets() const
 {

@@ -151,15 +151,6 @@ public:
     // default preset's name. Such a name stays one file inside the presets folder.
     static bool isSafePresetName(const juce::String& name);
 
-    // The presets as the host sees them (programs): a snapshot of the list taken by init, so
-    // that program numbers stay the same for the instance's life.
-    int getNumPrograms() const;
-    juce::String getProgramName(int index) const;
-    // Loads the program; false when out of range, current already, or no longer listed.
-    bool setCurrentProgram(int index);
-    // The current preset's program number; 0 when it is not one of the programs.
-    int getCurrentProgram() const;
-
     // Guards the lists, the presets' categories and favourite flags, current and selected.
     const juce::CriticalSection& getLock() const { return lock; }
 
@@ -237,8 +228,6 @@ private:
     std::vector<Preset*> presets;
     // Every preset ever created, listed or retired; freed by the destructor only.
     std::vector<std::unique_ptr<Preset>> ownedPresets;
-    // The host's programs (see getNumPrograms).
-    std::vector<Preset*> programs;
 
     std::vector<juce::String> selectedCategories;
     juce::String searchText;

@@ -476,44 +476,6 @@ juce::ValueTree PluginProcessor::getCurrentTreeState()
     return parameterTree.copyState();
 }
 
-int PluginProcessor::getNumPrograms()
-{
-    // A host expects at least one program.
-    return juce::jmax(1, presetManager->getNumPrograms());
-}
-
-int PluginProcessor::getCurrentProgram()
-{
-    return presetManager->getCurrentProgram();
-}
-
-void PluginProcessor::setCurrentProgram(int index)
-{
-    // Loading replaces the parameter tree, which belongs to the message thread; a host may call
-    // from its own thread (on Linux the plug-in runs a message thread of its own).
-    struct Request
-    {
-        PresetManager& store;
-        int index;
-    } request{*presetManager, index};
-    juce::MessageCallbackFunction* load = [](void* context) -> void* {
-        auto& r = *static_cast<Request*>(context);
-        r.store.setCurrentProgram(r.index);
-        return nullptr;
-    };
-
-    auto* messageManager = juce::MessageManager::getInstance();
-    if (messageManager->isThisTheMessageThread())
-        load(&request);
-    else
-        messageManager->callFunctionOnMessageThread(load, &request);
-}
-
-const juce::String PluginProcessor::getProgramName(int index)
-{
-    return presetManager->getNumPrograms() > 0 ? presetManager->getProgramName(index) : juce::String("None");
-}
-
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
     const juce::String name = presetManager->hasCurrentPreset() ? presetManager->getCurrentPresetName() : "Default";

@@ -4,9 +4,9 @@
 #include <pluginterfaces/base/funknown.h>
 
 // The commands the editor gives the processor (undo, redo, randomize, host-update requests,
-// preset loading), offered to whoever hosts the VST3 component through its queryInterface, so
-// that tools and tests driving the built plug-in can give them as the editor would. Each call
-// runs on the plug-in's message thread and returns once it is done.
+// preset listing and loading), offered to whoever hosts the VST3 component through its
+// queryInterface, so that tools and tests driving the built plug-in can give them as the editor
+// would. Each call runs on the plug-in's message thread and returns once it is done.
 //
 // Obtain it with component->queryInterface(IProcessorCommands_iid, ...) and release() it before
 // the plug-in is destroyed.
@@ -33,6 +33,15 @@ public:
     // Loads the preset of that name (compared upper-cased), as the preset browser does;
     // kResultFalse when the store has no such preset.
     virtual Steinberg::tresult PLUGIN_API loadPreset(const char* utf8Name) = 0;
+
+    // The presets the store lists, in the order of its "ALL" list: the default preset first, then
+    // by name. Each call reads the list as it is then (saving or deleting a user preset changes it).
+    virtual Steinberg::int32 PLUGIN_API getPresetCount() = 0;
+    // The name of the preset at `index` of that list, as NUL-terminated UTF-8. kInvalidArgument
+    // for an index outside the list or no buffer; kResultFalse, with an empty text, when the
+    // name needs more than `bufferSize` bytes.
+    virtual Steinberg::tresult PLUGIN_API getPresetName(Steinberg::int32 index, char* buffer,
+                                                        Steinberg::int32 bufferSize) = 0;
 };
 
 DECLARE_CLASS_IID(IProcessorCommands, 0x21AA0121, 0xB3714D5E, 0x9CB8883E, 0x4B63F4F9)

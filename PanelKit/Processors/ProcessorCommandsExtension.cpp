@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Processors/ProcessorCommandsExtension.h"
 
+#include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Processors/PluginProcessor.h"
 #include "PanelKit/Processors/ProcessorCommands.h"
 #include "SignalKit/Common/DSPKernel.h"
 
 #include <atomic>
+#include <cstring>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -104,6 +107,32 @@ public:
         if (!runOnMessageThread([this, &found, &name] { found = processor.getPresetManager()->setPreset(name, true); }))
             return Steinberg::kInternalError;
         return found ? Steinberg::kResultOk : Steinberg::kResultFalse;
+    }
+    Steinberg::int32 PLUGIN_API getPresetCount() override
+    {
+        Steinberg::int32 count = 0;
+        runOnMessageThread([this, &count] { count = (Steinberg::int32)processor.getPresetManager()->getPresets().size(); });
+        return count;
+    }
+    Steinberg::tresult PLUGIN_API getPresetName(Steinberg::int32 index, char* buffer, Steinberg::int32 bufferSize) override
+    {
+        if (buffer == nullptr || bufferSize <= 0)
+            return Steinberg::kInvalidArgument;
+        buffer[0] = '\0';
+        std::optional<juce::String> name;
+        if (!runOnMessageThread([this, index, &name] {
+                const auto presets = processor.getPresetManager()->getPresets();
+                if (index >= 0 && (size_t)index < presets.size())
+                    name = presets[(size_t)index]->name;
+            }))
+            return Steinberg::kInternalError;
+        if (!name)
+            return Steinberg::kInvalidArgument;
+        const auto bytes = name->getNumBytesAsUTF8();
+        if (bytes >= (size_t)bufferSize)
+            return Steinberg::kResultFalse;
+        std::memcpy(buffer, name->toRawUTF8(), bytes + 1);
+        return Steinberg::kResultOk;
     }
 
 private:

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 struct Run
@@ -69,11 +72,13 @@ TEST(DriftRender, ExitCodesTellUsageErrorsFromFailures)
         {{"--out", out, "--set", "SlowDownDryWet"}, 2},
         {{"--out", out, "--bpm", "0"}, 2},
         {{"--out", out, "--block", "1.5"}, 2},
+        {{"--out", out, "--preset", "No Such Preset"}, 2},
         {{"--frobnicate"}, 2},
         {{}, 2},
         {{"--plugin", "/nonexistent/Nothing.vst3", "--out", out}, 1},
         {{"--in", "/nonexistent/in.wav", "--out", out}, 1},
         {{"--list-params"}, 0},
+        {{"--list-presets"}, 0},
         {{"--help"}, 0},
     };
     for (const auto& c : cases)
@@ -83,6 +88,45 @@ TEST(DriftRender, ExitCodesTellUsageErrorsFromFailures)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
     }
     EXPECT_FALSE(juce::File(out).exists()) << "a refused render writes nothing";
+}
+
+TEST(DriftRender, ListsThePresetsAndRendersWithTheOneNamedInAnyCase)
+{
+    const auto listing = runDriftRender({"--list-presets"});
+    ASSERT_EQ(listing.exitCode, 0) << listing.output;
+    // The default preset and the 72 factory presets (the tests run with an empty HOME).
+    EXPECT_TRUE(listing.output.contains("73 presets:\n    0  DEFAULT\n")) << listing.output;
+    EXPECT_TRUE(listing.output.contains("    2  BLACK HOLE\n")) << listing.output;
+    EXPECT_TRUE(listing.output.contains("   72  ZIGZAG WARP\n")) << listing.output;
+
+    // The values shown before a setting are the preset's, and the render differs from one
+    // without the preset.
+    const auto withPreset = scratchFile("preset.wav");
+    const auto withoutPreset = scratchFile("plain.wav");
+    const auto rendered = runDriftRender({"--out", withPreset.getFullPathName(), "--seconds", "2", "--preset",
+                                          "black Hole", "--set", "SlowDownLoopSize=4"});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.output;
+    EXPECT_TRUE(rendered.output.contains("preset: BLACK HOLE\n")) << rendered.output;
+    EXPECT_TRUE(rendered.output.contains("set SlowDownLoopSize = 4 (was 9, now shows 4)")) << rendered.output;
+    const auto plain = runDriftRender({"--out", withoutPreset.getFullPathName(), "--seconds", "2", "--set",
+                                       "SlowDownLoopSize=4"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_TRUE(plain.output.contains("(was 5, now shows 4)")) << plain.output;
+    const auto a = AudioFiles::read(withPreset);
+    const auto b = AudioFiles::read(withoutPreset);
+    ASSERT_TRUE(a.error.isEmpty() && b.error.isEmpty());
+    ASSERT_EQ(a.audio.getNumSamples(), b.audio.getNumSamples());
+    float difference = 0.0f;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < a.audio.getNumSamples(); ++i)
+            difference = std::max(difference, std::abs(a.audio.getSample(channel, i) - b.audio.getSample(channel, i)));
+    EXPECT_GT(difference, 0.05f) << "the preset does not change the sound";
+
+    const auto refusedFile = scratchFile("unknown-preset.wav");
+    const auto refused = runDriftRender({"--out", refusedFile.getFullPathName(), "--preset", "Black Holes"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_TRUE(refused.output.contains("no preset \"Black Holes\"")) << refused.output;
+    EXPECT_FALSE(refusedFile.exists());
 }
 
 TEST(DriftRender, ReadsAFileAtItsOwnRateAndKeepsItsChannels)

@@ -3,9 +3,9 @@
 // randomize, the host-update queue with its change gestures, and preset loads, as the host
 // hears them.
 #include "BuiltPlugin.h"
-#include "HostedCommands.h"
+#include "Host/HostedCommands.h"
 #include "Host/HostedParameters.h"
-#include "OwnParameters.h"
+#include "HostedParameterEvents.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +31,14 @@ bool isExcluded(const juce::String& id)
 std::vector<float> valuesOf(const HostedParameters& parameters)
 {
     std::vector<float> values;
-    for (auto* parameter : ownParameters(parameters))
+    for (auto* parameter : parameters.all())
         values.push_back(parameter->getValue());
     return values;
 }
 
 void expectValues(const HostedParameters& parameters, const std::vector<float>& expected)
 {
-    const auto own = ownParameters(parameters);
+    const auto& own = parameters.all();
     ASSERT_EQ(own.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(own[i]->getValue(), expected[i], 1e-6f) << HostedParameters::idOf(*own[i]);
@@ -132,7 +132,7 @@ TEST(HostCommands, TwoHundredSeededRandomizesNeverTouchTheExcludedParameters)
     for (const char* id : excludedIds)
         plugin[id].setValueNotifyingHost(plugin[id].getDefaultValue() > 0.5f ? 0.0f : 1.0f);
 
-    const auto own = ownParameters(*plugin.parameters);
+    const auto& own = plugin.parameters->all();
     std::map<juce::String, int> timesChanged;
     for (Steinberg::uint64 seed = 1; seed <= 200; ++seed)
     {
@@ -200,7 +200,7 @@ TEST(HostCommands, QueuedValuesReachTheHostOnceEachInsideGesturesInAscendingIdOr
 {
     Hosted plugin;
     ASSERT_TRUE(plugin.ready());
-    HostedParameterEvents events(ownParameters(*plugin.parameters));
+    HostedParameterEvents events(plugin.parameters->all());
 
     using Request = IProcessorCommands::HostUpdateRequest;
     const Request requests[] = {
@@ -239,7 +239,7 @@ TEST(HostCommands, PresetLoadsSendNoPassingQuantizeWrite)
     plugin->seedRandomize(3);
     plugin->randomize();
 
-    HostedParameterEvents events(ownParameters(*plugin.parameters));
+    HostedParameterEvents events(plugin.parameters->all());
     // Both presets have quantize on, as it is now: the host must hear nothing of it.
     plugin->loadPreset("Black Hole");
     EXPECT_EQ(plugin->loadPreset("Default"), Steinberg::kResultOk);

@@ -4,7 +4,7 @@
 #include "BuiltPlugin.h"
 #include "Host/HostedParameters.h"
 #include "Host/OfflineRenderer.h"
-#include "OwnParameters.h"
+#include "PluginState.h"
 #include "support/BufferCompare.h"
 #include "support/TestSignals.h"
 
@@ -16,41 +16,6 @@
 
 namespace
 {
-// JUCE's VST3 hosting keeps a plug-in's state as XML holding the component's state in base64;
-// the component's state starts with the plug-in's own block (after it, the wrapper's).
-juce::MemoryBlock componentStateOf(const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock component;
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int)hostState.getSize()))
-        if (auto* chunk = xml->getChildByName("IComponent"))
-            component.fromBase64Encoding(chunk->getAllSubText());
-    return component;
-}
-
-juce::MemoryBlock hostStateWithComponentState(const juce::MemoryBlock& component)
-{
-    juce::XmlElement xml("VST3PluginState");
-    xml.createNewChildElement("IComponent")->addTextElement(component.toBase64Encoding());
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary(xml, hostState);
-    return hostState;
-}
-
-std::unique_ptr<juce::XmlElement> pluginStateOf(juce::AudioProcessor& instance)
-{
-    juce::MemoryBlock hostState;
-    instance.getStateInformation(hostState);
-    const auto component = componentStateOf(hostState);
-    return juce::AudioProcessor::getXmlFromBinary(component.getData(), (int)component.getSize());
-}
-
-juce::MemoryBlock hostStateOf(juce::AudioProcessor& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation(state);
-    return state;
-}
-
 juce::MemoryBlock blobOf(const juce::String& xmlText)
 {
     juce::MemoryBlock blob;
@@ -92,7 +57,7 @@ TEST(HostState, EveryParameterAwayFromItsDefaultSurvivesARestoreIntoAFreshInstan
     auto first = loadBuiltPlugin();
     ASSERT_NE(first.instance, nullptr);
     HostedParameters firstHosted(*first.instance);
-    const auto firstParameters = ownParameters(firstHosted);
+    const auto& firstParameters = firstHosted.all();
     for (auto* parameter : firstParameters)
         parameter->setValueNotifyingHost(awayFromDefault(*parameter));
 
@@ -110,7 +75,7 @@ TEST(HostState, EveryParameterAwayFromItsDefaultSurvivesARestoreIntoAFreshInstan
     ASSERT_NE(second.instance, nullptr);
     second.instance->setStateInformation(saved.getData(), (int)saved.getSize());
     HostedParameters secondHosted(*second.instance);
-    const auto secondParameters = ownParameters(secondHosted);
+    const auto& secondParameters = secondHosted.all();
     ASSERT_EQ(secondParameters.size(), firstParameters.size());
     for (size_t i = 0; i < firstParameters.size(); ++i)
     {
@@ -245,7 +210,7 @@ TEST(HostState, MalformedStatesChangeNothingUnsafe)
         // The plug-in keeps a state of all its parameters and goes on processing.
         const auto kept = pluginStateOf(*loaded.instance);
         ASSERT_NE(kept, nullptr);
-        EXPECT_EQ(kept->getNumChildElements(), (int)ownParameters(parameters).size());
+        EXPECT_EQ(kept->getNumChildElements(), (int)parameters.all().size());
         EXPECT_EQ(kept->getChildByAttribute("id", "Banana"), nullptr);
         EXPECT_TRUE(rendersFiniteAudio(*loaded.instance));
     }

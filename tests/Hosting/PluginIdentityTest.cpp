@@ -2,7 +2,6 @@
 // The built VST3 bundle as a host sees it: identity, parameters and their texts.
 #include "BuiltPlugin.h"
 #include "Host/HostedParameters.h"
-#include "OwnParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +63,9 @@ TEST(PluginIdentity, TheHostSeesTheProductsNameCategoryAndVersion)
     EXPECT_FALSE(loaded.instance->producesMidi());
     EXPECT_EQ(loaded.instance->getMainBusNumInputChannels(), 2);
     EXPECT_EQ(loaded.instance->getMainBusNumOutputChannels(), 2);
+    // The plug-in has one program, so the VST3 wrapper publishes no program-change parameter
+    // and the host finds no programs to switch between: presets are the plug-in's own.
+    EXPECT_EQ(loaded.instance->getNumPrograms(), 0);
 }
 
 TEST(PluginIdentity, The57ParametersComeInListOrderWithTheirTexts)
@@ -71,15 +73,14 @@ TEST(PluginIdentity, The57ParametersComeInListOrderWithTheirTexts)
     auto loaded = loadBuiltPlugin();
     ASSERT_NE(loaded.instance, nullptr);
     HostedParameters parameters(*loaded.instance);
-    const auto own = ownParameters(parameters);
     const auto expected = expectedParameters();
     ASSERT_EQ(expected.size(), 57u);
-    ASSERT_EQ(own.size(), expected.size());
+    ASSERT_EQ(parameters.all().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {
         SCOPED_TRACE(expected[i].id);
-        EXPECT_EQ(HostedParameters::idOf(*own[i]), expected[i].id);
-        EXPECT_EQ(HostedParameters::textOf(*own[i]), expected[i].defaultText);
+        EXPECT_EQ(HostedParameters::idOf(*parameters.all()[i]), expected[i].id);
+        EXPECT_EQ(HostedParameters::textOf(*parameters.all()[i]), expected[i].defaultText);
     }
 }
 

@@ -3,6 +3,7 @@
 // through JUCE's VST3 hosting like a DAW loads it.
 #include "Host/AudioFiles.h"
 #include "Host/DemoLoop.h"
+#include "Host/HostedCommands.h"
 #include "Host/HostedParameters.h"
 #include "Host/OfflineRenderer.h"
 #include "Host/PluginLoader.h"
@@ -35,20 +36,11 @@ void listParameters(const HostedParameters& parameters)
                   << "\n";
 }
 
-void listPresets(juce::AudioProcessor& plugin)
+void listPresets(const juce::StringArray& names)
 {
-    std::cout << plugin.getNumPrograms() << " presets:\n";
-    for (int i = 0; i < plugin.getNumPrograms(); ++i)
-        std::cout << "  " << juce::String(i).paddedLeft(' ', 3) << "  " << plugin.getProgramName(i) << "\n";
-}
-
-// The program whose name is `name`, ignoring case; -1 when there is none.
-int programNamed(juce::AudioProcessor& plugin, const juce::String& name)
-{
-    for (int i = 0; i < plugin.getNumPrograms(); ++i)
-        if (plugin.getProgramName(i).equalsIgnoreCase(name.trim()))
-            return i;
-    return -1;
+    std::cout << names.size() << " presets:\n";
+    for (int i = 0; i < names.size(); ++i)
+        std::cout << "  " << juce::String(i).paddedLeft(' ', 3) << "  " << names[i] << "\n";
 }
 
 float peakOf(const juce::AudioBuffer<float>& audio)
@@ -149,27 +141,32 @@ int run(const RenderOptions& options)
         listParameters(parameters);
         return done;
     }
+    // The plug-in lists and loads its presets through its own commands, as its editor does.
+    const HostedCommands commands(plugin);
+    if ((options.listPresets || options.preset.isNotEmpty()) && !commands)
+    {
+        std::cerr << "drift-render: this plug-in offers no presets to drift-render\n";
+        return badCommandLine;
+    }
     if (options.listPresets)
     {
-        listPresets(plugin);
+        listPresets(commands.presetNames());
         return done;
     }
     if (options.preset.isNotEmpty())
     {
-        // The plug-in offers its presets as programs, which a DAW lists and selects alike.
-        const int program = programNamed(plugin, options.preset);
-        if (program < 0)
+        const auto load = commands.loadPreset(options.preset);
+        if (load.outcome == HostedCommands::Outcome::unknownName)
         {
             std::cerr << "drift-render: the plug-in has no preset \"" << options.preset << "\" (see --list-presets)\n";
             return badCommandLine;
         }
-        plugin.setCurrentProgram(program);
-        // The plug-in reports the preset's values to a host only from its next audio block; a
-        // round trip of its state shows them now, so the settings below report what they change.
-        juce::MemoryBlock state;
-        plugin.getStateInformation(state);
-        plugin.setStateInformation(state.getData(), (int)state.getSize());
-        std::cout << "preset: " << plugin.getProgramName(program) << "\n";
+        if (load.outcome == HostedCommands::Outcome::failed)
+        {
+            std::cerr << "drift-render: the plug-in could not load the preset \"" << load.name << "\"\n";
+            return failure;
+        }
+        std::cout << "preset: " << load.name << "\n";
     }
 
     for (const auto& [id, text] : options.settings)

@@ -537,28 +537,6 @@ TEST_F(PresetManagerTest, DeletingAFavouriteRewritesTheFavouritesWithoutIt)
     EXPECT_EQ(favouritesSetting, "FACTORY/SEASICK\n");
 }
 
-TEST_F(PresetManagerTest, ProgramsAreTheListAtStartUpAndStayNumberedAlike)
-{
-    ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("Zzz.tsprs")));
-    auto& presets = start();
-    ASSERT_EQ(presets.getNumPrograms(), 1 + factoryPresetCount + 1);
-    EXPECT_EQ(presets.getProgramName(0), "DEFAULT");
-    EXPECT_EQ(presets.getProgramName(presets.getNumPrograms() - 1), "ZZZ");
-    EXPECT_EQ(presets.getProgramName(-1), "");
-    EXPECT_EQ(presets.getCurrentProgram(), 0);
-
-    int seasick = -1;
-    for (int i = 0; i < presets.getNumPrograms(); ++i)
-        if (presets.getProgramName(i) == "SEASICK")
-            seasick = i;
-    ASSERT_TRUE(presets.savePresetAs("Aaa", {}));
-    EXPECT_EQ(presets.getNumPrograms(), 1 + factoryPresetCount + 1) << "saving does not renumber";
-    ASSERT_TRUE(presets.setCurrentProgram(seasick));
-    EXPECT_EQ(presets.getCurrentPresetName(), "SEASICK");
-    EXPECT_EQ(presets.getCurrentProgram(), seasick);
-    EXPECT_FALSE(presets.setCurrentProgram(presets.getNumPrograms()));
-}
-
 TEST(PresetManagerArchive, FoldersPresetsPackInfoAndHiddenFilesOfAnArchive)
 {
     ScopedTemporaryHome home;

@@ -54,9 +54,8 @@ TEST(RuvuReduzazProcessor, TheFactoryWiresAStereoEffectWithAll57Parameters)
     EXPECT_FALSE(effect->getPresetManager()->presetModified);
     EXPECT_TRUE(effect->hasEditor());
     EXPECT_FALSE(effect->acceptsMidi());
-    // The default preset and the 72 factory presets, as the host's programs.
-    EXPECT_EQ(effect->getNumPrograms(), 73);
-    EXPECT_EQ(effect->getProgramName(0), "DEFAULT");
+    EXPECT_EQ(effect->getNumPrograms(), 1);
+    EXPECT_EQ(effect->getProgramName(0), "None");
 }
 
 TEST(RuvuReduzazProcessor, InstancesAreIndependent)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The presets as the host's programs: what a DAW lists and selects through the VST3 wrapper.
+// The effect offers the host one program, "None": presets are the preset store's, and the host's
+// program calls change nothing.
 #include "PanelKit/Preset/PresetManager.h"
 #include "effect/Processor/RuvuReduzazProcessor.h"
 
@@ -11,41 +12,37 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
-int programNamed(juce::AudioProcessor& processor, const juce::String& name)
+juce::MemoryBlock stateOf(juce::AudioProcessor& processor)
 {
-    for (int i = 0; i < processor.getNumPrograms(); ++i)
-        if (processor.getProgramName(i) == name)
-            return i;
-    return -1;
-}
-
-float hostValue(RuvuReduzazProcessor& effect, const char* id)
-{
-    return effect.getParameterTree().getRawParameterValue(id)->load();
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    return state;
 }
 } // namespace
 
-TEST(RuvuReduzazPrograms, SelectingAProgramLoadsThePresetAndNamesItInTheHostState)
+TEST(RuvuReduzazPrograms, OneProgramNamedNoneWhoseCallsChangeNothing)
 {
     std::unique_ptr<RuvuReduzazProcessor> effect(dynamic_cast<RuvuReduzazProcessor*>(createPluginFilter()));
     ASSERT_NE(effect, nullptr);
-    const int blackHole = programNamed(*effect, "BLACK HOLE");
-    ASSERT_GT(blackHole, 0);
+    // A preset other than the default, so that a program call loading one would show.
+    ASSERT_TRUE(effect->getPresetManager()->setPreset("Black Hole", true));
+    const auto before = stateOf(*effect);
+
+    EXPECT_EQ(effect->getNumPrograms(), 1);
     EXPECT_EQ(effect->getCurrentProgram(), 0);
+    // Indices a host might try: the one program, the positions presets would have, out of range.
+    for (const int index : {0, 1, 2, 72, 73, -1})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(effect->getProgramName(index), "None");
+        effect->setCurrentProgram(index);
+        effect->changeProgramName(index, "Renamed");
+        EXPECT_EQ(effect->getCurrentProgram(), 0);
+        EXPECT_EQ(effect->getProgramName(index), "None");
+    }
 
-    effect->setCurrentProgram(blackHole);
-    EXPECT_EQ(effect->getCurrentProgram(), blackHole);
-    EXPECT_EQ(hostValue(*effect, "SlowDownLoopSize"), 9.0f);
-    EXPECT_EQ(hostValue(*effect, "SlowDownFactor"), 5.0f);
+    EXPECT_EQ(stateOf(*effect), before);
+    EXPECT_EQ(effect->getPresetManager()->getCurrentPresetName(), "BLACK HOLE");
     EXPECT_FALSE(effect->getPresetManager()->presetModified);
-
-    juce::MemoryBlock state;
-    effect->getStateInformation(state);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), (int)state.getSize());
-    ASSERT_NE(xml, nullptr);
-    EXPECT_EQ(xml->getStringAttribute("PresetName"), "BLACK HOLE");
-
-    // Out of range: nothing changes.
-    effect->setCurrentProgram(effect->getNumPrograms());
-    EXPECT_EQ(effect->getCurrentProgram(), blackHole);
+    EXPECT_EQ(effect->getParameterTree().getRawParameterValue("SlowDownLoopSize")->load(), 9.0f);
 }

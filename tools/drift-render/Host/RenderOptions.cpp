@@ -135,8 +135,8 @@ juce::String RenderOptions::usage()
            "  --seconds N     length of the render (default: the input; the demo loop repeats)\n"
            "  --set ID=TEXT   sets a parameter from the text it shows, e.g. SlowDownFactor=1/2,\n"
            "                  TimeStopOnOff=Off, SlowDownDryWet=50 (repeatable)\n"
-           "  --preset NAME   starts from a factory or user preset\n"
+           "  --preset NAME   starts from a factory or user preset (name in any case)\n"
            "  --list-params   lists the parameters with their current texts\n"
            "  --list-presets  lists the presets\n"
-           "Exit codes: 0 done, 1 failure (plug-in or file), 2 bad command line, parameter or text.\n";
+           "Exit codes: 0 done, 1 failure (plug-in or file), 2 bad command line, parameter, text or preset.\n";
 }

@@ -1,48 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PanelKit/Processors/ProcessorCommands.h"
-
-#include <pluginterfaces/vst/ivstcomponent.h>
-
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <mutex>
 #include <vector>
-
-// The editor's commands of a hosted instance of the bundle, reached through its VST3
-// component. Null (operator bool false) when the plug-in does not offer them.
-class HostedCommands
-{
-public:
-    explicit HostedCommands(juce::AudioPluginInstance& instance)
-    {
-        struct ComponentVisitor : juce::ExtensionsVisitor
-        {
-            void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
-            Steinberg::Vst::IComponent* component = nullptr;
-        } visitor;
-        instance.getExtensions(visitor);
-        if (visitor.component != nullptr
-            && visitor.component->queryInterface(IProcessorCommands_iid, reinterpret_cast<void**>(&commands))
-                   != Steinberg::kResultOk)
-            commands = nullptr;
-    }
-    ~HostedCommands()
-    {
-        if (commands != nullptr)
-            commands->release();
-    }
-    HostedCommands(const HostedCommands&) = delete;
-    HostedCommands& operator=(const HostedCommands&) = delete;
-
-    explicit operator bool() const { return commands != nullptr; }
-    IProcessorCommands* operator->() const { return commands; }
-
-private:
-    IProcessorCommands* commands = nullptr;
-};
 
 // What the host hears from a hosted plug-in's parameters: change gestures and value changes,
 // in order, from whichever thread the plug-in calls on.
