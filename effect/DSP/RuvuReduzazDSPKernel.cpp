@@ -331,17 +331,24 @@ void RuvuReduzazDSPKernel::computeCrossovers(unsigned long frames)
     slowDown.highFrequencies = highFrequencyBuffer.data;
 }
 
-void RuvuReduzazDSPKernel::processChannels(unsigned long frames, unsigned long offset)
+template <typename Visit>
+void RuvuReduzazDSPKernel::forEachOutputChannel(Visit&& visit)
 {
     BufferList* input = getInput(0);
     BufferList* output = getOutput(0);
-    const long fade = static_cast<long>(onOffFadeSamples);
     for (unsigned long channel = 0; channel < processedChannels(); ++channel)
     {
         float* out = output != nullptr ? output->getChannel(channel) : nullptr;
         if (out == nullptr)
             continue;
-        const float* in = input != nullptr ? input->getChannel(channel) : nullptr;
+        visit(channel, input != nullptr ? input->getChannel(channel) : nullptr, out);
+    }
+}
+
+void RuvuReduzazDSPKernel::processChannels(unsigned long frames, unsigned long offset)
+{
+    const long fade = static_cast<long>(onOffFadeSamples);
+    forEachOutputChannel([&](unsigned long channel, const float* in, float* out) {
         if (in == nullptr)
             SignalProcessing::clear(workBuffer.data, frames);
         else
@@ -351,23 +358,16 @@ void RuvuReduzazDSPKernel::processChannels(unsigned long frames, unsigned long o
         speedSequencer.process(workBuffer.data, frames, channel, parameterBuffers[Id::SequencerDryWet], fade);
         timeStop.process(workBuffer.data, frames, channel, parameterBuffers[Id::TimeStopDryWet], fade);
         std::copy(workBuffer.data, workBuffer.data + frames, out + offset);
-    }
+    });
 }
 
 void RuvuReduzazDSPKernel::passThrough(unsigned long frames, unsigned long offset)
 {
     // Unprepared: the input passes unchanged; an output without an input is silent.
-    BufferList* input = getInput(0);
-    BufferList* output = getOutput(0);
-    for (unsigned long channel = 0; channel < processedChannels(); ++channel)
-    {
-        float* out = output != nullptr ? output->getChannel(channel) : nullptr;
-        if (out == nullptr)
-            continue;
-        const float* in = input != nullptr ? input->getChannel(channel) : nullptr;
+    forEachOutputChannel([&](unsigned long, const float* in, float* out) {
         if (in == nullptr)
             std::fill(out + offset, out + offset + frames, 0.0f);
         else if (in != out)
             std::copy(in + offset, in + offset + frames, out + offset);
-    }
+    });
 }

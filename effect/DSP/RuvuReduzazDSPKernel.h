@@ -77,6 +77,10 @@ public:
 
 private:
     void processBlock(unsigned long frames, unsigned long offset, long bus);
+    // Calls visit(channel, in, out) for each processed channel that has an output; `in` is null
+    // where the channel has no input.
+    template <typename Visit>
+    void forEachOutputChannel(Visit&& visit);
     void passThrough(unsigned long frames, unsigned long offset);
     void processChannels(unsigned long frames, unsigned long offset);
     void computeCrossovers(unsigned long frames);

@@ -2,9 +2,7 @@
 // The editor's commands given to the built bundle through its VST3 component: undo and redo,
 // randomize, the host-update queue with its change gestures, and preset loads, as the host
 // hears them.
-#include "BuiltPlugin.h"
-#include "Host/HostedCommands.h"
-#include "Host/HostedParameters.h"
+#include "HostedPlugin.h"
 #include "HostedParameterEvents.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
 
@@ -44,35 +42,11 @@ void expectValues(const HostedParameters& parameters, const std::vector<float>& 
         EXPECT_NEAR(own[i]->getValue(), expected[i], 1e-6f) << HostedParameters::idOf(*own[i]);
 }
 
-// A hosted instance with its parameters and commands.
-struct Hosted
-{
-    Hosted() : loaded(loadBuiltPlugin())
-    {
-        if (loaded.instance != nullptr)
-        {
-            parameters = std::make_unique<HostedParameters>(*loaded.instance);
-            commands = std::make_unique<HostedCommands>(*loaded.instance);
-        }
-    }
-    ~Hosted()
-    {
-        commands.reset();
-        parameters.reset();
-    }
-    bool ready() const { return parameters != nullptr && commands != nullptr && *commands; }
-    juce::AudioProcessorParameter& operator[](const char* id) const { return *parameters->find(id); }
-    IProcessorCommands* operator->() const { return commands->operator->(); }
-
-    PluginLoader::Result loaded;
-    std::unique_ptr<HostedParameters> parameters;
-    std::unique_ptr<HostedCommands> commands;
-};
 } // namespace
 
 TEST(HostCommands, SingleEditsAreUndoneAndRedone)
 {
-    Hosted plugin;
+    HostedPlugin plugin;
     ASSERT_TRUE(plugin.ready());
     auto& dryWet = plugin["SlowDownDryWet"];
     auto& factor = plugin["SlowDownFactor"];
@@ -104,7 +78,7 @@ TEST(HostCommands, SingleEditsAreUndoneAndRedone)
 
 TEST(HostCommands, ARandomizeIsUndoneAndRedoneInOneStep)
 {
-    Hosted plugin;
+    HostedPlugin plugin;
     ASSERT_TRUE(plugin.ready());
     const auto before = valuesOf(*plugin.parameters);
 
@@ -126,7 +100,7 @@ TEST(HostCommands, ARandomizeIsUndoneAndRedoneInOneStep)
 
 TEST(HostCommands, TwoHundredSeededRandomizesNeverTouchTheExcludedParameters)
 {
-    Hosted plugin;
+    HostedPlugin plugin;
     ASSERT_TRUE(plugin.ready());
     // Away from their defaults, so that a reset would show too.
     for (const char* id : excludedIds)
@@ -155,8 +129,8 @@ TEST(HostCommands, TwoHundredSeededRandomizesNeverTouchTheExcludedParameters)
 
 TEST(HostCommands, RandomizeIsRepeatableForTheSameSeed)
 {
-    Hosted first;
-    Hosted second;
+    HostedPlugin first;
+    HostedPlugin second;
     ASSERT_TRUE(first.ready());
     ASSERT_TRUE(second.ready());
     first->seedRandomize(7);
@@ -198,7 +172,7 @@ size_t gesturesEnded(const std::vector<HostedParameterEvents::Event>& events)
 
 TEST(HostCommands, QueuedValuesReachTheHostOnceEachInsideGesturesInAscendingIdOrder)
 {
-    Hosted plugin;
+    HostedPlugin plugin;
     ASSERT_TRUE(plugin.ready());
     HostedParameterEvents events(plugin.parameters->all());
 
@@ -232,7 +206,7 @@ TEST(HostCommands, QueuedValuesReachTheHostOnceEachInsideGesturesInAscendingIdOr
 
 TEST(HostCommands, PresetLoadsSendNoPassingQuantizeWrite)
 {
-    Hosted plugin;
+    HostedPlugin plugin;
     ASSERT_TRUE(plugin.ready());
     auto& quantize = plugin["SlowDownQuantize"];
     ASSERT_EQ(HostedParameters::textOf(quantize), "On");

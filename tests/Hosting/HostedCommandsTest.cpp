@@ -2,9 +2,7 @@
 // The presets of the built bundle through its own commands, the way drift-render reaches them:
 // the store's list, and loading by name, after which the host's parameters and the plug-in's
 // state hold the preset's values, also once audio has been rendered.
-#include "BuiltPlugin.h"
-#include "Host/HostedCommands.h"
-#include "Host/HostedParameters.h"
+#include "HostedPlugin.h"
 #include "Host/OfflineRenderer.h"
 #include "PluginState.h"
 
@@ -42,33 +40,11 @@ std::vector<float> hostValuesOf(const HostedParameters& parameters)
     return values;
 }
 
-// A hosted instance of the bundle with its parameters and commands.
-struct Hosted
-{
-    Hosted() : loaded(loadBuiltPlugin())
-    {
-        if (loaded.instance != nullptr)
-        {
-            parameters = std::make_unique<HostedParameters>(*loaded.instance);
-            commands = std::make_unique<HostedCommands>(*loaded.instance);
-        }
-    }
-    ~Hosted()
-    {
-        commands.reset();
-        parameters.reset();
-    }
-    bool ready() const { return commands != nullptr && *commands; }
-
-    PluginLoader::Result loaded;
-    std::unique_ptr<HostedParameters> parameters;
-    std::unique_ptr<HostedCommands> commands;
-};
 
 // Every value of the file is the plug-in's (host positions are quantised, so mapped values land
 // within a small fraction of the file's), and the host shows exactly what a fresh instance
 // restored from the plug-in's state shows.
-void expectPresetValues(Hosted& plugin, const std::map<juce::String, float>& preset)
+void expectPresetValues(HostedPlugin& plugin, const std::map<juce::String, float>& preset)
 {
     const auto state = pluginStateOf(*plugin.loaded.instance);
     ASSERT_NE(state, nullptr);
@@ -79,7 +55,7 @@ void expectPresetValues(Hosted& plugin, const std::map<juce::String, float>& pre
         EXPECT_NEAR(saved->getDoubleAttribute("value"), value, 0.005 * std::max(1.0f, std::abs(value))) << id;
     }
 
-    Hosted restored;
+    HostedPlugin restored;
     ASSERT_TRUE(restored.ready());
     const auto hostState = hostStateOf(*plugin.loaded.instance);
     restored.loaded.instance->setStateInformation(hostState.getData(), (int)hostState.getSize());
@@ -89,7 +65,7 @@ void expectPresetValues(Hosted& plugin, const std::map<juce::String, float>& pre
 
 TEST(HostedCommands, ListsTheStoresPresetsDefaultFirstThenByName)
 {
-    Hosted plugin;
+    HostedPlugin plugin;
     ASSERT_TRUE(plugin.ready());
     const auto names = plugin.commands->presetNames();
     ASSERT_EQ(names.size(), presetCount);
@@ -103,7 +79,7 @@ TEST(HostedCommands, ListsTheStoresPresetsDefaultFirstThenByName)
 
 TEST(HostedCommands, LoadingAPresetByNameGivesTheHostAndTheRenderItsValues)
 {
-    Hosted plugin;
+    HostedPlugin plugin;
     ASSERT_TRUE(plugin.ready());
     const auto preset = factoryPresetValues("Black Hole.tsprs");
     ASSERT_GT(preset.size(), 50u);
@@ -129,7 +105,7 @@ TEST(HostedCommands, LoadingAPresetByNameGivesTheHostAndTheRenderItsValues)
 
 TEST(HostedCommands, AnUnknownPresetNameChangesNothing)
 {
-    Hosted plugin;
+    HostedPlugin plugin;
     ASSERT_TRUE(plugin.ready());
     const auto before = hostValuesOf(*plugin.parameters);
     for (const char* name : {"No Such Preset", "", "BLACK", "BLACK HOLE X"})

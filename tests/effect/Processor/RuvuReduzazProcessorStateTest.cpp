@@ -2,11 +2,11 @@
 // The effect's processor around tree replacements and randomize: the quantize step before a
 // replacement stays between processor and kernel, and randomized values are ones the host
 // parameters can hold.
+#include "CreatedEffect.h"
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Processors/AppProperties.h"
 #include "PanelKit/Processors/HostStateCodec.h"
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
-#include "effect/Processor/RuvuReduzazProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +17,8 @@
 #include <set>
 #include <vector>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace
 {
-std::unique_ptr<RuvuReduzazProcessor> createEffect()
-{
-    auto* created = createPluginFilter();
-    auto* effect = dynamic_cast<RuvuReduzazProcessor*>(created);
-    if (effect == nullptr)
-        delete created;
-    return std::unique_ptr<RuvuReduzazProcessor>(effect);
-}
-
 const char* const excludedIds[] = {"TriggerOnOff",   "TriggerCurve",   "TriggerDuration", "TimeStopSpeed",
                                    "TriggerHold",    "TriggerRampMode", "SlowDownOnOff",  "TimeStopOnOff",
                                    "SequencerOnOff", "SlowDownDryWet", "TimeStopDryWet",  "SequencerDryWet",

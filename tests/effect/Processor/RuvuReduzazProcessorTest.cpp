@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The effect's processor as its factory builds it.
+#include "CreatedEffect.h"
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
-#include "effect/Processor/RuvuReduzazProcessor.h"
 #include "support/BufferCompare.h"
 #include "support/TestSignals.h"
 
@@ -9,19 +9,8 @@
 
 #include <memory>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace
 {
-std::unique_ptr<RuvuReduzazProcessor> createEffect()
-{
-    auto* created = createPluginFilter();
-    auto* effect = dynamic_cast<RuvuReduzazProcessor*>(created);
-    if (effect == nullptr)
-        delete created;
-    return std::unique_ptr<RuvuReduzazProcessor>(effect);
-}
-
 juce::XmlElement stateOf(juce::AudioProcessor& processor)
 {
     juce::MemoryBlock state;

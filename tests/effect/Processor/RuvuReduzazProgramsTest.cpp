@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The effect offers the host one program, "None": presets are the preset store's, and the host's
 // program calls change nothing.
+#include "CreatedEffect.h"
 #include "PanelKit/Preset/PresetManager.h"
-#include "effect/Processor/RuvuReduzazProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
 namespace
 {
@@ -22,7 +20,7 @@ juce::MemoryBlock stateOf(juce::AudioProcessor& processor)
 
 TEST(RuvuReduzazPrograms, OneProgramNamedNoneWhoseCallsChangeNothing)
 {
-    std::unique_ptr<RuvuReduzazProcessor> effect(dynamic_cast<RuvuReduzazProcessor*>(createPluginFilter()));
+    const auto effect = createEffect();
     ASSERT_NE(effect, nullptr);
     // A preset other than the default, so that a program call loading one would show.
     ASSERT_TRUE(effect->getPresetManager()->setPreset("Black Hole", true));
