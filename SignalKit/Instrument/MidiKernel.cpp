@@ -140,17 +140,24 @@ void MidiKernel::handleMIDIEvent(unsigned char* data, long long time, long long)
         notesChanged = true;
         return;
     }
+    // A data byte with its top bit set is no data: such a message is dropped rather than read
+    // into values outside their ranges.
     case 0xB0:
-        handleController(channel, d1, d2);
+        if (validData)
+            handleController(channel, d1, d2);
         return;
     case 0xD0:
     {
+        if (d1 >= 128)
+            return;
         const float pressure = unit7(d1);
         channelPressure[channel] = pressure * pressure;
         updateChannelPressureState();
         return;
     }
     case 0xE0:
+        if (!validData)
+            return;
         if (channel == 0)
         {
             pitchBend = centred7(d2);

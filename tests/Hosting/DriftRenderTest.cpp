@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // drift-render run as a user runs it: its command line, exit codes and output file.
+#include "HalfSpeedSine.h"
 #include "Host/AudioFiles.h"
 #include "Host/RenderOptions.h"
 #include "support/TemporaryFolder.h"
@@ -145,6 +146,53 @@ TEST(DriftRender, ReadsAFileAtItsOwnRateAndKeepsItsChannels)
     EXPECT_EQ(written.sampleRate, 44100.0);
     EXPECT_EQ(written.audio.getNumChannels(), 1);
     EXPECT_EQ(written.audio.getNumSamples(), 22050);
+}
+
+TEST(DriftRender, A440HzSineFileAtHalfSpeedComesOutWithItsEnergyAt220HzWithinEachLoop)
+{
+    const auto in = scratchFile("sine440.wav");
+    const auto out = scratchFile("sine220.wav");
+    const auto sine = HalfSpeedSine::input();
+    juce::AudioBuffer<float> mono(1, HalfSpeedSine::length);
+    mono.copyFrom(0, 0, sine.data(), (int)sine.size());
+    ASSERT_TRUE(AudioFiles::writeWav(in, mono, HalfSpeedSine::sampleRate).isEmpty());
+
+    const auto run = runDriftRender({"--in", in.getFullPathName(), "--out", out.getFullPathName(), "--bpm", "120",
+                                     "--set", "SlowDownFactor=1/2"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto written = AudioFiles::read(out);
+    ASSERT_TRUE(written.error.isEmpty()) << written.error;
+    ASSERT_EQ(written.audio.getNumSamples(), HalfSpeedSine::length);
+    HalfSpeedSine::expectEnergyAt220HzWithinEachLoop(written.audio.getReadPointer(0));
+}
+
+TEST(DriftRender, ShowsProgressForRendersLongerThanTwentySeconds)
+{
+    // At the lowest sample rate, so that a long render stays quick. The tests read drift-render's
+    // output through a pipe: the progress comes as one line per tenth.
+    const struct
+    {
+        const char* seconds;
+        bool showsProgress;
+    } cases[] = {{"20", false}, {"21", true}, {"600", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.seconds) + " s");
+        const auto out = scratchFile("long.wav");
+        const auto run = runDriftRender({"--out", out.getFullPathName(), "--rate", "8000", "--seconds", c.seconds});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(run.output.contains("rendered " + juce::String(c.seconds) + ".00 s")) << run.output;
+
+        juce::StringArray progress;
+        for (const auto& line : juce::StringArray::fromLines(run.output))
+            if (line.contains("rendering"))
+                progress.add(line);
+        juce::StringArray expected;
+        if (c.showsProgress)
+            for (int tenth = 1; tenth <= 10; ++tenth)
+                expected.add("rendering " + juce::String(tenth * 10) + "%");
+        EXPECT_EQ(progress, expected) << run.output;
+    }
 }
 
 TEST(RenderOptions, ParsesEveryOptionAndRejectsBadValues)

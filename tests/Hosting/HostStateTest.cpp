@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state a host keeps for the built bundle: saved, restored into a fresh instance, saved
-// twice alike, and malformed states that must change nothing unsafe.
+// twice alike, malformed states that must change nothing unsafe, and no passing quantize write
+// on a restore.
 #include "BuiltPlugin.h"
+#include "HostedParameterEvents.h"
 #include "Host/HostedParameters.h"
 #include "Host/OfflineRenderer.h"
 #include "PluginState.h"
@@ -226,4 +228,59 @@ TEST(HostState, AHostStateThatIsNotJucesXmlIsIgnored)
     loaded.instance->setStateInformation(garbage, (int)sizeof(garbage));
     loaded.instance->setStateInformation(nullptr, 0);
     EXPECT_EQ(HostedParameters::textOf(*parameters.find("SlowDownDryWet")), "25%");
+}
+
+TEST(HostState, ARestoreSendsNoPassingQuantizeWrite)
+{
+    // The saved state changes another parameter too, so that the restore has something to do.
+    const struct
+    {
+        const char* name;
+        bool current;  // quantize before the restore
+        bool restored; // quantize in the restored state
+    } cases[] = {
+        {"on and staying on", true, true},
+        {"off and staying off", false, false},
+        {"switched on", false, true},
+        {"switched off", true, false},
+    };
+    auto source = loadBuiltPlugin();
+    ASSERT_NE(source.instance, nullptr);
+    HostedParameters sourceParameters(*source.instance);
+    ASSERT_EQ(sourceParameters.setFromText("SlowDownDryWet", "25").outcome, HostedParameters::Outcome::changed);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(sourceParameters.setFromText("SlowDownQuantize", c.restored ? "On" : "Off").outcome,
+                  HostedParameters::Outcome::changed);
+        const auto saved = hostStateOf(*source.instance);
+
+        auto target = loadBuiltPlugin();
+        ASSERT_NE(target.instance, nullptr);
+        HostedParameters parameters(*target.instance);
+        auto& quantize = *parameters.find("SlowDownQuantize");
+        ASSERT_EQ(parameters.setFromText("SlowDownQuantize", c.current ? "On" : "Off").outcome,
+                  HostedParameters::Outcome::changed);
+        hostStateOf(*target.instance); // the plug-in has the value before the restore starts
+        ASSERT_EQ(HostedParameters::textOf(quantize), c.current ? "On" : "Off");
+
+        HostedParameterEvents events(parameters.all());
+        target.instance->setStateInformation(saved.getData(), (int)saved.getSize());
+        // JUCE's VST3 wrapper holds back edits made inside the restore itself; a write that the
+        // plug-in sends afterwards (on its timer, through its host-update queue) would reach the
+        // host. Some ticks of the plug-in's timers, then.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+
+        // The host may hear the restored value; never another one, and no gesture.
+        const float restored = c.restored ? 1.0f : 0.0f;
+        for (const auto& event : events.take())
+            if (event.index == quantize.getParameterIndex())
+            {
+                EXPECT_EQ(event.kind, 'v');
+                EXPECT_EQ(event.value, restored) << "a passing write of quantize reached the host";
+            }
+        EXPECT_EQ(HostedParameters::textOf(quantize), c.restored ? "On" : "Off");
+        EXPECT_EQ(HostedParameters::textOf(*parameters.find("SlowDownDryWet")), "25%");
+    }
 }

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built VST3 bundle as a host sees it: identity, parameters and their texts.
+// The built VST3 bundle as a host sees it: identity (with the class ids formed from the maker's
+// and the plug-in's codes), parameters and their texts.
 #include "BuiltPlugin.h"
 #include "Host/HostedParameters.h"
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
 
 namespace
 {
@@ -125,4 +131,74 @@ TEST(PluginIdentity, TheHostKeepsAndRestoresTheState)
     second.instance->setStateInformation(state.getData(), (int)state.getSize());
     HostedParameters secondParameters(*second.instance);
     EXPECT_EQ(HostedParameters::textOf(*secondParameters.find("SlowDownDryWet")), "25%");
+}
+
+namespace
+{
+// A four-character code as the plug-in's build gives it to JUCE ('Trvl' → 0x5472766c).
+Steinberg::uint32 fourCharacterCode(const char (&code)[5])
+{
+    return ((Steinberg::uint32)(unsigned char)code[0] << 24) | ((Steinberg::uint32)(unsigned char)code[1] << 16)
+           | ((Steinberg::uint32)(unsigned char)code[2] << 8) | (Steinberg::uint32)(unsigned char)code[3];
+}
+
+// JUCE's VST3 wrapper forms each class id from two fixed words and the two codes.
+std::array<Steinberg::uint32, 4> classIdWords(Steinberg::uint32 first, Steinberg::uint32 second)
+{
+    return {first, second, fourCharacterCode("Trvl"), fourCharacterCode("Dren")};
+}
+
+// The sixteen bytes of a class id on this platform (not COM-compatible: each word big-endian).
+std::array<unsigned char, 16> classIdBytes(const std::array<Steinberg::uint32, 4>& words)
+{
+    std::array<unsigned char, 16> bytes{};
+    for (size_t word = 0; word < 4; ++word)
+        for (size_t byte = 0; byte < 4; ++byte)
+            bytes[word * 4 + byte] = (unsigned char)(words[word] >> (24 - 8 * byte));
+    return bytes;
+}
+
+// How JUCE's VST3 hosting turns a class id into PluginDescription::uniqueId (over the four words)
+// and deprecatedUid (over the sixteen bytes, each read as a signed char).
+int uniqueIdOf(const std::array<Steinberg::uint32, 4>& words)
+{
+    Steinberg::uint32 hash = 0;
+    for (auto word : words)
+        hash = hash * 31 + word;
+    return (int)hash;
+}
+
+int deprecatedUidOf(const std::array<unsigned char, 16>& bytes)
+{
+    Steinberg::uint32 hash = 0;
+    for (auto byte : bytes)
+        hash = hash * 31 + (Steinberg::uint32)(Steinberg::int32)(signed char)byte;
+    return (int)hash;
+}
+} // namespace
+
+TEST(PluginIdentity, TheClassIdsCarryTheManufacturerCodeTrvlAndThePluginCodeDren)
+{
+    auto loaded = loadBuiltPlugin();
+    ASSERT_NE(loaded.instance, nullptr);
+
+    // The audio module class the host found and instantiated.
+    const auto component = classIdWords(0xABCDEF01, 0x9182FAEB);
+    EXPECT_EQ(loaded.description.uniqueId, uniqueIdOf(component));
+    EXPECT_EQ(loaded.description.deprecatedUid, deprecatedUidOf(classIdBytes(component)));
+    EXPECT_EQ(loaded.description.pluginFormatName, "VST3");
+
+    // The component controller class the component names to the host.
+    struct ComponentVisitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    loaded.instance->getExtensions(visitor);
+    ASSERT_NE(visitor.component, nullptr);
+    Steinberg::TUID controller{};
+    ASSERT_EQ(visitor.component->getControllerClassId(controller), Steinberg::kResultOk);
+    std::array<unsigned char, 16> controllerBytes{};
+    std::memcpy(controllerBytes.data(), controller, controllerBytes.size());
+    EXPECT_EQ(controllerBytes, classIdBytes(classIdWords(0xABCDEF01, 0x1234ABCD)));
 }

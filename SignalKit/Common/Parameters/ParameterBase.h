@@ -7,8 +7,8 @@
 class ParameterBase
 {
 public:
-    ParameterBase(int id, std::string name, int feedbackCount)
-        : id(id), name(std::move(name)), feedbackCount(feedbackCount)
+    ParameterBase(int elementId, std::string stringId, int feedbackValues)
+        : id(elementId), name(std::move(stringId)), feedbackCount(feedbackValues)
     {
     }
     virtual ~ParameterBase() = default;

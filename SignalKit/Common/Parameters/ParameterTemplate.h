@@ -17,11 +17,11 @@ using ValueTextCallback = std::string (*)(int value);
 struct ParameterTemplate
 {
     ParameterTemplate() = default;
-    ParameterTemplate(float minimum, float maximum, ParameterUnit unit, uint32_t flags = ParameterFlagNone,
-                      float factor = 1.0f, RangeMapping fromNormalised = nullptr,
-                      RangeMapping toNormalised = nullptr, ValueTextCallback textCallback = nullptr)
-        : minimum(minimum), maximum(maximum), unit(unit), flags(flags), factor(factor),
-          fromNormalised(fromNormalised), toNormalised(toNormalised), textCallback(textCallback)
+    ParameterTemplate(float low, float high, ParameterUnit valueUnit, uint32_t flagBits = ParameterFlagNone,
+                      float displayFactor = 1.0f, RangeMapping fromNormalisedMapping = nullptr,
+                      RangeMapping toNormalisedMapping = nullptr, ValueTextCallback customText = nullptr)
+        : minimum(low), maximum(high), unit(valueUnit), flags(flagBits), factor(displayFactor),
+          fromNormalised(fromNormalisedMapping), toNormalised(toNormalisedMapping), textCallback(customText)
     {
     }
 

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -464,6 +466,110 @@ TEST_F(PresetManagerTest, SavingIntoAReadOnlyFolderFailsAndLeavesEverythingAsItW
     EXPECT_EQ(existing.loadFileAsString(), original);
     EXPECT_EQ(presetNamed(presets, "NEW ONE"), nullptr);
     EXPECT_NE(presetNamed(presets, "EXISTING"), nullptr);
+}
+
+namespace
+{
+// While alive, no file of this process can grow beyond `bytes`: a write past the limit writes
+// what fits and then fails with EFBIG, as on a full disk. SIGXFSZ, which would end the process,
+// is ignored meanwhile. The previous limit and signal handler come back on destruction.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (previousHandler == SIG_ERR || getrlimit(RLIMIT_FSIZE, &previous) != 0)
+            return;
+        rlimit limited = previous;
+        limited.rlim_cur = std::min(bytes, previous.rlim_max);
+        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        if (active)
+            setrlimit(RLIMIT_FSIZE, &previous);
+        if (previousHandler != SIG_ERR)
+            std::signal(SIGXFSZ, previousHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+    bool isActive() const { return active; }
+
+private:
+    using Handler = void (*)(int);
+    Handler previousHandler = SIG_ERR;
+    rlimit previous {};
+    bool active = false;
+};
+
+juce::StringArray savingLeftovers(const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles(juce::File::findFilesAndDirectories, false, ".saving-*"))
+        names.add(file.getFileName());
+    return names;
+}
+} // namespace
+
+TEST_F(PresetManagerTest, SavingOnAFullDiskFailsAndLeavesEverythingAsItWas)
+{
+    auto& presets = start();
+    ASSERT_TRUE(presets.savePresetAs("Existing", { "kept" }));
+    const auto folder = userPresetsFolder();
+    const auto existingFile = folder.getChildFile("Existing.tsprs");
+    juce::MemoryBlock original;
+    ASSERT_TRUE(existingFile.loadFileAsData(original));
+    ASSERT_GT(original.getSize(), 2u);
+    auto* existing = presetNamed(presets, "EXISTING");
+    ASSERT_TRUE(presets.setPreset(existing));
+    const auto filesBefore = filesBelow(home.get());
+    const auto listBefore = presets.getPresets();
+    delegate.setValue("SlowDownLoopSize", 5.0f);
+
+    struct Case
+    {
+        rlim_t limit;
+        const char* why;
+    };
+    const Case cases[] = {
+        { 0, "not one byte fits" },
+        { static_cast<rlim_t>(original.getSize() / 2), "half a preset fits" },
+    };
+
+    for (const auto& c : cases)
+    {
+        bool limited = false, savedNew = true, overwritten = true;
+        {
+            // Nothing is printed while the limit holds; the checks come after it is lifted.
+            ScopedFileSizeLimit fullDisk(c.limit);
+            limited = fullDisk.isActive();
+            if (limited)
+            {
+                savedNew = presets.savePresetAs("New One", {});
+                overwritten = presets.savePresetAs("Existing", { "changed" });
+            }
+        }
+        ASSERT_TRUE(limited) << c.why;
+
+        EXPECT_FALSE(savedNew) << c.why;
+        EXPECT_FALSE(overwritten) << c.why;
+        juce::MemoryBlock now;
+        EXPECT_TRUE(existingFile.loadFileAsData(now) && now == original) << c.why << ": the old file is intact";
+        EXPECT_TRUE(savingLeftovers(folder).isEmpty()) << c.why << ": " << savingLeftovers(folder).joinIntoString(", ");
+        EXPECT_EQ(filesBelow(home.get()), filesBefore) << c.why;
+        EXPECT_EQ(presets.getPresets(), listBefore) << c.why;
+        EXPECT_EQ(presetNamed(presets, "NEW ONE"), nullptr) << c.why;
+        EXPECT_EQ(existing->categories, (std::vector<juce::String> { "kept" })) << c.why;
+        EXPECT_EQ(presets.getCurrentPreset(), existing) << c.why;
+    }
+
+    // With room again the same saves succeed: the limit alone made them fail.
+    EXPECT_TRUE(presets.savePresetAs("New One", {}));
+    EXPECT_TRUE(presets.savePresetAs("Existing", { "changed" }));
+    EXPECT_EQ(existing->categories, (std::vector<juce::String> { "changed" }));
+    EXPECT_TRUE(savingLeftovers(folder).isEmpty());
 }
 
 TEST_F(PresetManagerTest, FavouritesTextListsDirectoryAndNameInListOrder)

@@ -458,6 +458,79 @@ TEST_F(PluginProcessorUndo, ReplacingTheTreeClearsTheHistory)
     EXPECT_FLOAT_EQ(processor.getParameterValue(levelId), 20.0f);
 }
 
+TEST_F(PluginProcessorUndo, TheHistoryKeeps30000UnitsButNeverFewerThan30Steps)
+{
+    // Parameter edits, each its own step: far more than 30 of them fit in the history.
+    {
+        RecordingEffectProcessor processor;
+        auto& history = processor.getUndoManager();
+        for (int step = 1; step <= 60; ++step)
+        {
+            history.beginNewTransaction();
+            setHostValue(processor, "Level", (float)step);
+            processor.getCurrentTreeState(); // the tree records the edit
+        }
+        int undone = 0;
+        while (history.canUndo())
+        {
+            processor.undo();
+            ++undone;
+        }
+        EXPECT_EQ(undone, 60);
+        EXPECT_FLOAT_EQ(processor.getParameterValue(levelId), 50.0f);
+    }
+
+    // Steps of a known size: the oldest go once the history holds more than 30000 units, down to
+    // the 30 most recent steps at least.
+    struct SizedStep : juce::UndoableAction
+    {
+        SizedStep(int units, std::vector<int>& undoneLog, int stepNumber)
+            : size(units), log(undoneLog), number(stepNumber)
+        {
+        }
+        bool perform() override { return true; }
+        bool undo() override
+        {
+            log.push_back(number);
+            return true;
+        }
+        int getSizeInUnits() override { return size; }
+        int size;
+        std::vector<int>& log;
+        int number;
+    };
+    const struct
+    {
+        int unitsPerStep;
+        int steps;
+        int undoable; // the last ones
+    } cases[] = {
+        {100, 250, 250},   // 25000 units: all kept
+        {100, 400, 300},   // 30000 units' worth
+        {1000, 30, 30},    // exactly 30000 units
+        {1000, 45, 30},
+        {5000, 45, 30},    // 150000 units in 30 steps: the minimum is kept anyway
+        {40000, 31, 30},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.steps) + " steps of " + std::to_string(c.unitsPerStep) + " units");
+        std::vector<int> undone; // outlives the history that refers to it
+        RecordingEffectProcessor processor;
+        auto& history = processor.getUndoManager();
+        for (int step = 1; step <= c.steps; ++step)
+        {
+            history.beginNewTransaction();
+            history.perform(new SizedStep(c.unitsPerStep, undone, step));
+        }
+        while (history.canUndo())
+            history.undo();
+        ASSERT_EQ((int)undone.size(), c.undoable);
+        EXPECT_EQ(undone.front(), c.steps);
+        EXPECT_EQ(undone.back(), c.steps - c.undoable + 1);
+    }
+}
+
 // ---- Parameter access by id ------------------------------------------------------------------
 
 TEST_F(PluginProcessorHostState, ParameterAccessByIdChecksTheIdTable)

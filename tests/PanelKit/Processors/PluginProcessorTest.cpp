@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The processor chain over a recording kernel: host parameters, parameter changes, the block
-// loop with its MIDI splitting, the transport copy, layouts and teardown.
+// loop with its MIDI splitting and latency, the transport copy, layouts, teardown (with a pack
+// download running) and the MIDI processor's routing.
 #include "PanelKit/ScopedEnvironment.h"
 #include "PanelKit/Processors/RecordingEffect.h"
 #include "support/AllocationCounter.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -169,39 +172,106 @@ TEST_F(PluginProcessorAudio, HostBlocksReachTheKernelWholeInPiecesOfAtMost4096Sa
 
 TEST_F(PluginProcessorAudio, NoteEventsSplitTheBlockAndOtherMidiGoesWithTheirPiece)
 {
+    struct Event
+    {
+        juce::MidiMessage message;
+        int position;
+    };
+    struct Delivered
+    {
+        unsigned char status;
+        long long samplePosition;
+        size_t processCallsBefore; // the piece it goes with
+    };
+    const struct Case
+    {
+        const char* name;
+        std::vector<Event> events;
+        std::vector<std::pair<unsigned long, unsigned long>> calls; // frames, offset
+        std::vector<Delivered> delivered;
+    } cases[] = {
+        {"notes split, a controller goes with its piece, beyond the end moves to the last sample",
+         {{juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), 0},
+          {juce::MidiMessage::controllerEvent(1, 7, 64), 50},
+          {juce::MidiMessage::noteOn(1, 62, (juce::uint8)100), 100},
+          {juce::MidiMessage::noteOff(1, 60), 900}},
+         {{100, 0}, {411, 100}, {1, 511}},
+         {{0x90, 0, 0}, {0xB0, 50, 0}, {0x90, 100, 1}, {0x80, 511, 2}}},
+        {"before the start moves to sample 0, where a note starts no new piece",
+         {{juce::MidiMessage::controllerEvent(1, 7, 64), -20},
+          {juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), -1},
+          {juce::MidiMessage::noteOff(1, 60), 200}},
+         {{200, 0}, {312, 200}},
+         {{0xB0, 0, 0}, {0x90, 0, 0}, {0x80, 200, 1}}},
+        {"a note-on of velocity 0 is a note-off and splits too",
+         {{juce::MidiMessage::noteOn(1, 60, (juce::uint8)0), -7},
+          {juce::MidiMessage::noteOn(1, 64, (juce::uint8)0), 300}},
+         {{300, 0}, {212, 300}},
+         {{0x90, 0, 0}, {0x90, 300, 1}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingEffectProcessor processor;
+        processor.prepareToPlay(48000.0, 512);
+        auto buffer = noiseBuffer(2, 512);
+        juce::MidiBuffer midi;
+        for (const auto& event : c.events)
+            midi.addEvent(event.message, event.position);
+        processor.processBlock(buffer, midi);
+
+        const auto& calls = processor.recorder.processCalls;
+        ASSERT_EQ(calls.size(), c.calls.size());
+        for (size_t i = 0; i < calls.size(); ++i)
+        {
+            EXPECT_EQ(calls[i].frames, c.calls[i].first) << "piece " << i;
+            EXPECT_EQ(calls[i].offset, c.calls[i].second) << "piece " << i;
+        }
+        const auto& events = processor.recorder.midiCalls;
+        ASSERT_EQ(events.size(), c.delivered.size());
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            EXPECT_EQ(events[i].status, c.delivered[i].status) << "event " << i;
+            EXPECT_EQ(events[i].samplePosition, c.delivered[i].samplePosition) << "event " << i;
+            EXPECT_EQ(events[i].processCallsBefore, c.delivered[i].processCallsBefore) << "event " << i;
+        }
+        EXPECT_TRUE(midi.isEmpty()) << "the host gets back only what the kernel produced";
+    }
+}
+
+TEST_F(PluginProcessorAudio, TheKernelsLatencyIsReportedToTheHostEveryBlock)
+{
     RecordingEffectProcessor processor;
-    processor.prepareToPlay(48000.0, 512);
-    auto buffer = noiseBuffer(2, 512);
-    juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), 0);
-    midi.addEvent(juce::MidiMessage::controllerEvent(1, 7, 64), 50);
-    midi.addEvent(juce::MidiMessage::noteOn(1, 62, (juce::uint8)100), 100);
-    // Beyond the block: moved to its last sample.
-    midi.addEvent(juce::MidiMessage::noteOff(1, 60), 900);
-    processor.processBlock(buffer, midi);
+    processor.prepareToPlay(48000.0, 256);
+    struct LatencyListener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor* changed, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged)
+                heard.push_back(changed->getLatencySamples());
+        }
+        std::vector<int> heard;
+    } host;
+    processor.addListener(&host);
 
-    const auto& calls = processor.recorder.processCalls;
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].frames, 100u);
-    EXPECT_EQ(calls[0].offset, 0u);
-    EXPECT_EQ(calls[1].frames, 411u);
-    EXPECT_EQ(calls[1].offset, 100u);
-    EXPECT_EQ(calls[2].frames, 1u);
-    EXPECT_EQ(calls[2].offset, 511u);
-
-    const auto& events = processor.recorder.midiCalls;
-    ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].status, 0x90);
-    EXPECT_EQ(events[0].processCallsBefore, 0u);
-    EXPECT_EQ(events[1].status, 0xB0) << "the controller goes with the first piece";
-    EXPECT_EQ(events[1].samplePosition, 50);
-    EXPECT_EQ(events[1].processCallsBefore, 0u);
-    EXPECT_EQ(events[2].samplePosition, 100);
-    EXPECT_EQ(events[2].processCallsBefore, 1u);
-    EXPECT_EQ(events[3].status, 0x80);
-    EXPECT_EQ(events[3].samplePosition, 511);
-    EXPECT_EQ(events[3].processCallsBefore, 2u);
-    EXPECT_TRUE(midi.isEmpty()) << "the host gets back only what the kernel produced";
+    const struct
+    {
+        int kernelLatency;
+        std::vector<int> heard; // what the host is told during the block
+    } blocks[] = {{0, {}}, {128, {128}}, {128, {}}, {4096, {4096}}, {0, {0}}};
+    for (const auto& block : blocks)
+    {
+        SCOPED_TRACE(block.kernelLatency);
+        processor.recorder.latency = block.kernelLatency;
+        auto buffer = noiseBuffer(2, 256);
+        juce::MidiBuffer midi;
+        processor.processBlock(buffer, midi);
+        EXPECT_EQ(processor.getLatencySamples(), block.kernelLatency);
+        EXPECT_EQ(host.heard, block.heard);
+        host.heard.clear();
+    }
+    processor.removeListener(&host);
 }
 
 TEST_F(PluginProcessorAudio, ChannelPointersAreTheHostBuffersOwnAndMissingChannelsAreNull)
@@ -368,4 +438,241 @@ TEST_F(PluginProcessorTeardown, BackgroundWorkEndsAndListenersGoBeforeTheKernelI
     processor.reset();
     EXPECT_TRUE(finishedBeforeKernel);
     EXPECT_FALSE(changeReachedDyingKernel);
+}
+
+namespace
+{
+// Records what a pack download tells its pack's directory, from the download's thread.
+class CountingDownloadDelegate : public DownloadItemDelegate
+{
+public:
+    void downloadProgressChanged(float) override { ++progressCalls; }
+    void downloadCompleted(bool) override { ++completions; }
+    int calls() const { return progressCalls.load() + completions.load(); }
+
+    std::atomic<int> progressCalls{0};
+    std::atomic<int> completions{0};
+};
+
+bool eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2000 && !condition(); ++i)
+        juce::Thread::sleep(10);
+    return condition();
+}
+} // namespace
+
+TEST_F(PluginProcessorTeardown, DestroyingWhileAPackDownloadRunsCancelsItWithoutFurtherReports)
+{
+    using Behaviour = LocalHttpServer::Response::Behaviour;
+    auto trickle = LocalHttpServer::answer(200, std::string(100000, 'z'), Behaviour::trickle);
+    trickle.trickleIntervalMs = 20;
+    const struct
+    {
+        const char* name;
+        LocalHttpServer::Response answer;
+        bool reportsProgress; // whether the delegate hears of the transfer before the end
+    } cases[] = {
+        {"an archive that trickles in", trickle, true},
+        {"a server that never answers", LocalHttpServer::answer(200, "", Behaviour::hang), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Declared before the processor: it outlives the processor's download queue.
+        CountingDownloadDelegate pack;
+        LocalHttpServer server;
+        ASSERT_TRUE(server.isRunning());
+        server.setResponse("/pack.zip", c.answer);
+        const auto target = home.get().getChildFile("Packs").getChildFile("Night").getChildFile("temp.zip");
+
+        auto processor = std::make_unique<RecordingEffectProcessor>();
+        processor->getDownloadQueue().addPresetToDownloadQueue(&pack, server.addressOf("/pack.zip"), target);
+        processor->getDownloadQueue().startDownloading();
+        ASSERT_TRUE(server.waitForRequests(1));
+        if (c.reportsProgress)
+            ASSERT_TRUE(eventually([&pack] { return pack.progressCalls.load() > 0; }));
+
+        const auto started = std::chrono::steady_clock::now();
+        processor.reset();
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        // Only a hang is caught here: the transfer's own time-outs are 30 s and more.
+        EXPECT_LT(elapsed, std::chrono::seconds(20));
+
+        const int callsAtDestruction = pack.calls();
+        juce::Thread::sleep(200);
+        EXPECT_EQ(pack.calls(), callsAtDestruction) << "a delegate call after the processor was destroyed";
+        EXPECT_EQ(pack.completions.load(), 0) << "a cancelled download reports no outcome";
+        EXPECT_FALSE(ArchiveDownload::partFileFor(target).exists());
+    }
+}
+
+// ---- MIDI routing of the MIDI processor ------------------------------------------------------
+
+namespace
+{
+using MidiProcessorRouting = ProcessorFixture;
+
+void expectCalls(const std::vector<RecordingKeyboard::Call>& calls, const std::vector<RecordingKeyboard::Call>& expected)
+{
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t i = 0; i < calls.size(); ++i)
+    {
+        EXPECT_EQ(calls[i].what, expected[i].what) << "call " << i;
+        EXPECT_NEAR(calls[i].value, expected[i].value, 1e-5f) << calls[i].what;
+    }
+}
+
+juce::MidiBuffer midiOf(const std::vector<juce::MidiMessage>& messages)
+{
+    juce::MidiBuffer midi;
+    for (const auto& message : messages)
+        midi.addEvent(message, 0);
+    return midi;
+}
+} // namespace
+
+TEST_F(MidiProcessorRouting, IncomingMidiReachesTheKernelAndAnInstalledKeyboardAndXYPads)
+{
+    const struct
+    {
+        const char* name;
+        juce::MidiMessage message;
+        std::vector<RecordingKeyboard::Call> expected;
+    } cases[] = {
+        {"note on", juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), {{"on 60 in", 0.0f}}},
+        {"note on of velocity 0", juce::MidiMessage::noteOn(3, 61, (juce::uint8)0), {{"off 61 in", 0.0f}}},
+        {"note off", juce::MidiMessage::noteOff(2, 62), {{"off 62 in", 0.0f}}},
+        {"pitch wheel up", juce::MidiMessage::pitchWheel(1, 16383), {{"pitch", 1.0f}}},
+        {"pitch wheel centre", juce::MidiMessage::pitchWheel(1, 8192), {{"pitch", 8192.0f / 16383.0f}}},
+        {"pitch wheel on channel 2", juce::MidiMessage::pitchWheel(2, 0), {}},
+        {"modulation wheel", juce::MidiMessage::controllerEvent(1, 1, 127), {{"mod", 1.0f}}},
+        {"modulation wheel on channel 2", juce::MidiMessage::controllerEvent(2, 1, 127), {}},
+        {"controller 113 at 127", juce::MidiMessage::controllerEvent(1, 113, 127), {{"x0", 1.0f}}},
+        {"controller 113 at 0", juce::MidiMessage::controllerEvent(1, 113, 0), {{"x0", -1.0f}}},
+        {"controller 113 at 64", juce::MidiMessage::controllerEvent(1, 113, 64), {{"x0", 64.0f / 127.0f * 2.0f - 1.0f}}},
+        {"controller 114", juce::MidiMessage::controllerEvent(5, 114, 0), {{"y0", -1.0f}}},
+        {"controller 115", juce::MidiMessage::controllerEvent(16, 115, 127), {{"x1", 1.0f}}},
+        {"controller 116", juce::MidiMessage::controllerEvent(1, 116, 127), {{"y1", 1.0f}}},
+        {"another controller", juce::MidiMessage::controllerEvent(1, 7, 100), {}},
+        {"program change", juce::MidiMessage::programChange(1, 4), {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const bool withKeyboard : {true, false})
+        {
+            SCOPED_TRACE(withKeyboard ? "with a keyboard" : "without a keyboard");
+            RecordingMidiProcessor processor;
+            processor.prepareToPlay(48000.0, 64);
+            if (withKeyboard)
+                processor.setKeyboard(&processor.keyboard);
+            juce::AudioBuffer<float> buffer(2, 64);
+            buffer.clear();
+            auto midi = midiOf({c.message});
+            processor.processBlock(buffer, midi);
+
+            EXPECT_EQ(processor.recorder.statuses, std::vector<unsigned char>{c.message.getRawData()[0]});
+            // Without a keyboard nothing is routed, the XY controllers included.
+            expectCalls(processor.keyboard.calls, withKeyboard ? c.expected : std::vector<RecordingKeyboard::Call>{});
+        }
+    }
+}
+
+TEST_F(MidiProcessorRouting, KernelMidiGoesToTheHostAndItsNotesToTheKeyboard)
+{
+    RecordingMidiProcessor processor;
+    processor.prepareToPlay(48000.0, 256);
+    processor.setKeyboard(&processor.keyboard);
+    processor.recorder.eventsToProduce = {
+        {0x90, 60, 100, 5},
+        {0xC0, 7, 99, 10},                  // program change: two bytes
+        {0xF8, 0, 0, 12},                   // one-byte clock: dropped
+        {0x80, 60, 0, (1LL << 32) + 20},    // only the low 32 bits are the position
+        {0x91, 64, 0, 30},                  // note-on of velocity 0: a note-off
+        {0xB0, 113, 127, 40},               // the kernel's controllers are not routed to the pads
+    };
+    juce::AudioBuffer<float> buffer(2, 256);
+    buffer.clear();
+    // The host's own MIDI does not come back.
+    auto midi = midiOf({juce::MidiMessage::controllerEvent(1, 7, 1)});
+    processor.processBlock(buffer, midi);
+
+    std::vector<std::pair<std::vector<juce::uint8>, int>> sent;
+    for (const auto metadata : midi)
+        sent.push_back({std::vector<juce::uint8>(metadata.data, metadata.data + metadata.numBytes),
+                        metadata.samplePosition});
+    const std::vector<std::pair<std::vector<juce::uint8>, int>> expected{
+        {{0x90, 60, 100}, 5}, {{0xC0, 7}, 10}, {{0x80, 60, 0}, 20}, {{0x91, 64, 0}, 30}, {{0xB0, 113, 127}, 40}};
+    EXPECT_EQ(sent, expected);
+    expectCalls(processor.keyboard.calls, {{"on 60 out", 0.0f}, {"off 60 out", 0.0f}, {"off 64 out", 0.0f}});
+    EXPECT_TRUE(processor.recorder.outputEvents.empty()) << "the kernel's events are taken once";
+
+    processor.keyboard.calls.clear();
+    juce::MidiBuffer next;
+    processor.processBlock(buffer, next);
+    EXPECT_TRUE(next.isEmpty());
+    EXPECT_TRUE(processor.keyboard.calls.empty());
+}
+
+TEST_F(MidiProcessorRouting, AKernelWithAudioOutputWritesIntoTheWholeHostBuffer)
+{
+    const struct
+    {
+        const char* name;
+        bool audioOutput;
+        juce::AudioChannelSet set;
+    } cases[] = {
+        {"stereo output", true, juce::AudioChannelSet::stereo()},
+        {"mono output", true, juce::AudioChannelSet::mono()},
+        {"no audio output", false, juce::AudioChannelSet::stereo()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingMidiProcessor processor(c.audioOutput, new RecordingMidiKernel(),
+                                         RecordingEffectProcessor::buses(c.set));
+        processor.prepareToPlay(48000.0, 512);
+        const int channels = c.set.size();
+        for (int round = 0; round < 2; ++round)
+        {
+            auto buffer = noiseBuffer(channels, 512);
+            // A note in the middle: the second piece gets the same pointers, with its offset.
+            auto midi = midiOf({});
+            midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8)100), 200);
+            processor.recorder.processCalls.clear();
+            processor.processBlock(buffer, midi);
+
+            const auto& calls = processor.recorder.processCalls;
+            ASSERT_EQ(calls.size(), 2u);
+            EXPECT_EQ(calls[1].offset, 200u);
+            for (const auto& call : calls)
+            {
+                if (!c.audioOutput)
+                {
+                    EXPECT_EQ(call.output[0], nullptr) << "the kernel gets no buffers";
+                    continue;
+                }
+                EXPECT_EQ(call.output[0], buffer.getWritePointer(0)) << "pointers are refreshed every block";
+                EXPECT_EQ(call.output[1], channels > 1 ? buffer.getWritePointer(1) : nullptr);
+            }
+            if (c.audioOutput)
+                EXPECT_EQ(buffer.getMagnitude(0, 0, 512), 0.0f) << "the instrument's output is cleared before it plays";
+        }
+    }
+}
+
+TEST_F(MidiProcessorRouting, APanicReachesTheKernelAndReleasesEveryKeyOfAnInstalledKeyboard)
+{
+    RecordingMidiProcessor processor;
+    processor.midiPanic();
+    EXPECT_EQ(processor.recorder.panics, 1);
+    EXPECT_TRUE(processor.keyboard.calls.empty());
+
+    processor.setKeyboard(&processor.keyboard);
+    processor.midiPanic();
+    EXPECT_EQ(processor.recorder.panics, 2);
+    ASSERT_EQ(processor.keyboard.calls.size(), 128u);
+    for (int note = 0; note < 128; ++note)
+        EXPECT_EQ(processor.keyboard.calls[(size_t)note].what, "off " + std::to_string(note) + " in");
 }

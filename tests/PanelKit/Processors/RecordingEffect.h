@@ -6,8 +6,10 @@
 #include "SignalKit/Common/FilterDSPKernel.h"
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/Parameters/ParameterList.h"
+#include "SignalKit/Instrument/MidiKernel.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // Four parameters, one of each kind the host sees: a switch, an integer with a default that is
@@ -76,6 +78,7 @@ public:
         FilterDSPKernel::startRamp(id, value, samples);
     }
     void setup() override { ++setups; }
+    int getLatency() override { return latency; }
     void process(unsigned long frames, unsigned long offset, long bus) override
     {
         DSPKernel::process(frames, offset, bus);
@@ -98,6 +101,7 @@ public:
     std::vector<MidiCall> midiCalls;
     std::vector<Ramp> ramps;
     int setups = 0;
+    int latency = 0;
     std::function<void()> onDestruction;
 };
 
@@ -121,4 +125,102 @@ public:
     using PluginProcessor::startBackgroundTask;
 
     RecordingKernel& recorder;
+};
+
+// A MIDI kernel (an instrument's, with no audio input) that records the MIDI it is given, the
+// output buffers it is handed, and panics; it produces the events of `eventsToProduce` in its
+// next process call.
+class RecordingMidiKernel : public MidiKernel
+{
+public:
+    struct ProcessCall
+    {
+        unsigned long frames;
+        unsigned long offset;
+        float* output[2];
+    };
+
+    RecordingMidiKernel()
+    {
+        allocParameters(new FourParameterList());
+        initParameters();
+    }
+
+    void clear() override {}
+    void updateParameter(unsigned long, float) override {}
+    void process(unsigned long frames, unsigned long offset, long bus) override
+    {
+        MidiKernel::process(frames, offset, bus);
+        ProcessCall call{frames, offset, {nullptr, nullptr}};
+        if (outputBuffers != nullptr)
+            for (unsigned long c = 0; c < 2; ++c)
+                call.output[c] = outputBuffers->getChannel(c);
+        processCalls.push_back(call);
+        outputEvents.insert(outputEvents.end(), eventsToProduce.begin(), eventsToProduce.end());
+        eventsToProduce.clear();
+    }
+    void handleMIDIEvent(unsigned char* data, long long time, long long samplePosition) override
+    {
+        statuses.push_back(data[0]);
+        MidiKernel::handleMIDIEvent(data, time, samplePosition);
+    }
+    void midiPanic() override
+    {
+        ++panics;
+        MidiKernel::midiPanic();
+    }
+
+    std::vector<ProcessCall> processCalls;
+    std::vector<unsigned char> statuses;
+    std::vector<MidiEvent> eventsToProduce;
+    int panics = 0;
+};
+
+// An on-screen keyboard that writes down what it is told, e.g. "on 60 in" or "off 61 out"
+// ("in": from the host's MIDI, "out": from the kernel), "pitch" and "mod" with their value.
+class RecordingKeyboard : public KeyboardDelegate
+{
+public:
+    struct Call
+    {
+        std::string what;
+        float value;
+    };
+
+    void noteOn(int note, bool fromKernel) override { add("on " + describe(note, fromKernel)); }
+    void noteOff(int note, bool fromKernel) override { add("off " + describe(note, fromKernel)); }
+    void pitchWheel(float value) override { add("pitch", value); }
+    void modulationWheel(float value) override { add("mod", value); }
+
+    void add(std::string what, float value = 0.0f) { calls.push_back({std::move(what), value}); }
+    static std::string describe(int note, bool fromKernel) { return std::to_string(note) + (fromKernel ? " out" : " in"); }
+
+    std::vector<Call> calls;
+};
+
+// The MIDI processor over the recording MIDI kernel, with a recording keyboard that a test may
+// install (setKeyboard); the XY pads write into the same log ("x0", "y1", ... with the value).
+class RecordingMidiProcessor : public MidiProcessor
+{
+public:
+    explicit RecordingMidiProcessor(bool withAudioOutput = false, RecordingMidiKernel* kernel = new RecordingMidiKernel(),
+                                    const BusesProperties& layout = stereoBuses())
+        : MidiProcessor(kernel, "TESTPRODUCTCODE", new PresetManager("tsprs", {}, "Default", new PresetParser()),
+                        layout),
+          recorder(*kernel), audioOutput(withAudioOutput)
+    {
+    }
+
+    static BusesProperties stereoBuses() { return RecordingEffectProcessor::buses(juce::AudioChannelSet::stereo()); }
+
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasAudioOutput() override { return audioOutput; }
+    void xAxisValueChanged(float value, unsigned long pad) override { keyboard.add("x" + std::to_string(pad), value); }
+    void yAxisValueChanged(float value, unsigned long pad) override { keyboard.add("y" + std::to_string(pad), value); }
+
+    RecordingMidiKernel& recorder;
+    RecordingKeyboard keyboard;
+
+private:
+    const bool audioOutput;
 };

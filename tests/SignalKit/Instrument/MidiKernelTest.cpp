@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +161,156 @@ INSTANTIATE_TEST_SUITE_P(
         ControllerCase{"running status ignored", {{0x40, 1, 127}}, &MidiKernel::modulationWheel, nullptr, 0, 0.0f},
         ControllerCase{"system message ignored", {{0xF0, 1, 127}}, &MidiKernel::modulationWheel, nullptr, 0, 0.0f},
         ControllerCase{"bad data byte ignored", {{0x90, 200, 100}}, nullptr, &MidiKernel::noteOffVelocity, 0, 0.0f}));
+
+// A malformed message that a kernel which accepts MIDI must ignore. The kernel is handed bare
+// bytes without a length and always reads three, so a message cut short is seen with what
+// follows it in the stream: the next message's status byte or a real-time byte.
+struct MalformedCase
+{
+    const char* label;
+    std::vector<unsigned char> bytes; // empty: a null pointer
+    const char* expectedLog;          // hooks a note-on status runs before it checks its data
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class MidiKernelMalformedInput : public ::testing::TestWithParam<MalformedCase>
+{
+};
+
+// What a malformed message must leave alone.
+struct MidiSnapshot
+{
+    explicit MidiSnapshot(const MidiKernel& k)
+        : notes(k.notesState.getNotes()), heldKeys(k.notesState.getHeldKeys()),
+          sustain(k.notesState.isSustainOn()), lastKey(k.notesState.getLastKey()),
+          lastChannel(k.notesState.getLastChannel()), notesChanged(k.notesChanged),
+          scalars{k.pitchBend, k.modulationWheel, k.xAxis, k.yAxis},
+          channels{k.noteOffVelocity, k.channelPitchBend, k.channelPressure, k.timbre, k.extraModulation,
+                   k.timbreAtNoteOn, k.lastTimbreController}
+    {
+    }
+
+    bool operator==(const MidiSnapshot& o) const
+    {
+        if (notes.size() != o.notes.size())
+            return false;
+        for (std::size_t i = 0; i < notes.size(); ++i)
+        {
+            const Note& a = notes[i];
+            const Note& b = o.notes[i];
+            if (a.key != b.key || a.velocity != b.velocity || a.channel != b.channel || a.id != b.id
+                || a.tag != b.tag || a.sustained != b.sustained)
+                return false;
+        }
+        return heldKeys == o.heldKeys && sustain == o.sustain && lastKey == o.lastKey
+            && lastChannel == o.lastChannel && notesChanged == o.notesChanged && scalars == o.scalars
+            && channels == o.channels;
+    }
+
+    std::vector<Note> notes;
+    std::set<unsigned> heldKeys;
+    bool sustain;
+    unsigned lastKey, lastChannel;
+    bool notesChanged;
+    std::array<float, 4> scalars;
+    std::array<MidiKernel::ChannelValues, 7> channels;
+};
+
+TEST_P(MidiKernelMalformedInput, IsIgnoredAndHeldNotesStayConsistent)
+{
+    const MalformedCase& c = GetParam();
+    LoggingMidiKernel kernel;
+    // Held: key 60 on channel 1, key 64 on channel 2 (sustained), key 67 on channel 3; a
+    // released key 62 left a note-off velocity on channel 3.
+    kernel.send(0x90, 60, 100);
+    kernel.send(0x92, 62, 70);
+    kernel.send(0x82, 62, 127);
+    kernel.send(0x91, 64, 90);
+    kernel.send(0xB1, 64, 127);
+    kernel.send(0x81, 64, 0);
+    kernel.send(0x92, 67, 80);
+    kernel.process(16, 0, 0);
+    kernel.log.clear();
+    const MidiSnapshot before(kernel);
+    ASSERT_EQ(before.notes.size(), 3u);
+    ASSERT_TRUE(before.notes[1].sustained);
+
+    std::vector<unsigned char> bytes = c.bytes;
+    kernel.handleMIDIEvent(bytes.empty() ? nullptr : bytes.data(), 5, 0);
+
+    EXPECT_EQ(kernel.log, c.expectedLog) << c.label;
+    EXPECT_TRUE(MidiSnapshot(kernel) == before) << c.label;
+    // Held keys match the held notes one for one.
+    std::set<unsigned> keysOfNotes;
+    for (const Note& note : kernel.notesState.getNotes())
+        keysOfNotes.insert(note.key);
+    EXPECT_EQ(kernel.notesState.getHeldKeys(), keysOfNotes) << c.label;
+
+    // The block after it reports nothing new, and the notes still end normally.
+    kernel.process(16, 0, 0);
+    EXPECT_EQ(kernel.log, c.expectedLog) << c.label;
+    kernel.send(0x80, 60, 0);
+    kernel.send(0x82, 67, 0);
+    kernel.send(0xB1, 64, 0);
+    EXPECT_TRUE(kernel.notesState.getNotes().empty()) << c.label;
+    EXPECT_TRUE(kernel.notesState.getHeldKeys().empty()) << c.label;
+}
+
+constexpr const char* nothing = "";
+// A note-on status resets the channel's expression (all already at rest on channel 1) first.
+constexpr const char* noteOnReset = "extra offVelocity timbre ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MidiKernelMalformedInput,
+    ::testing::Values(
+        MalformedCase{"null data", {}, nothing},
+        // System messages, with data that would make a note or controller of another status.
+        MalformedCase{"system exclusive", {0xF0, 60, 100, 0xF7}, nothing},
+        MalformedCase{"time code quarter frame", {0xF1, 60, 100}, nothing},
+        MalformedCase{"song position", {0xF2, 60, 100}, nothing},
+        MalformedCase{"song select", {0xF3, 64, 0}, nothing},
+        MalformedCase{"end of exclusive", {0xF7, 60, 100}, nothing},
+        MalformedCase{"clock", {0xF8, 60, 100}, nothing},
+        MalformedCase{"start", {0xFA, 64, 127}, nothing},
+        MalformedCase{"stop", {0xFC, 0, 0}, nothing},
+        MalformedCase{"active sensing", {0xFE, 1, 127}, nothing},
+        MalformedCase{"reset", {0xFF, 0xFF, 0xFF}, nothing},
+        // Data bytes without a status (running status is not kept between calls).
+        MalformedCase{"note-on data under running status", {60, 100, 0}, nothing},
+        MalformedCase{"sustain data under running status", {64, 0, 0}, nothing},
+        MalformedCase{"highest data byte", {0x7F, 0x7F, 0x7F}, nothing},
+        MalformedCase{"zero bytes", {0, 0, 0}, nothing},
+        // Data bytes of 128 and above inside note messages.
+        MalformedCase{"note-on key above 127", {0x90, 60 + 128, 100}, noteOnReset},
+        MalformedCase{"note-on velocity above 127", {0x90, 72, 200}, noteOnReset},
+        MalformedCase{"note-on of a held key with velocity above 127", {0x90, 60, 0x80}, noteOnReset},
+        MalformedCase{"note-on key above 127, velocity 0", {0x90, 60 + 128, 0}, noteOnReset},
+        MalformedCase{"note-on both above 127", {0x90, 0xFF, 0xFF}, noteOnReset},
+        MalformedCase{"note-off key above 127", {0x80, 60 + 128, 64}, nothing},
+        MalformedCase{"note-off velocity above 127", {0x80, 60, 200}, nothing},
+        MalformedCase{"note-off of a sustained key, velocity above 127", {0x81, 64, 0xFF}, nothing},
+        MalformedCase{"note-off velocity above 127 on the channel with a note-off velocity", {0x82, 67, 0x90},
+                      nothing},
+        // Data bytes of 128 and above in controllers, channel pressure and pitch bend.
+        MalformedCase{"modulation wheel value above 127", {0xB0, 1, 200}, nothing},
+        MalformedCase{"sustain pedal value above 127", {0xB1, 64, 0x80}, nothing},
+        MalformedCase{"controller number above 127", {0xB0, 1 + 128, 64}, nothing},
+        MalformedCase{"channel pressure above 127", {0xD2, 0xC0, 0}, nothing},
+        MalformedCase{"pitch bend low byte above 127", {0xE0, 0x90, 64}, nothing},
+        MalformedCase{"member pitch bend high byte above 127", {0xE2, 0, 0xFF}, nothing},
+        // Messages cut short, followed by the next status byte or a real-time byte.
+        MalformedCase{"note-on without data", {0x90, 0x80, 60}, noteOnReset},
+        MalformedCase{"note-on without velocity", {0x90, 72, 0x90}, noteOnReset},
+        MalformedCase{"note-on without velocity, then a clock", {0x90, 60, 0xF8}, noteOnReset},
+        MalformedCase{"note-off without data", {0x80, 0xFE, 0}, nothing},
+        MalformedCase{"note-off without velocity", {0x80, 60, 0x90}, nothing},
+        MalformedCase{"note-off of a sustained key without velocity", {0x81, 64, 0xB1}, nothing},
+        MalformedCase{"controller without value", {0xB0, 1, 0x90}, nothing},
+        MalformedCase{"pitch bend without high byte", {0xE1, 0, 0xF8}, nothing}));
 
 TEST(MidiKernel, RelativeTimbreFollowsTheValueAtNoteOn)
 {

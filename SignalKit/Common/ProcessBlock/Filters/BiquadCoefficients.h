@@ -8,7 +8,7 @@
 class BiquadCoefficients
 {
 public:
-    explicit BiquadCoefficients(float sampleRate = 44100.0f) : sampleRate(sampleRate) {}
+    explicit BiquadCoefficients(float rate = 44100.0f) : sampleRate(rate) {}
 
     // q is in dB (Q = 10^(q/20)). Peak takes its gain from `gain`; the shelves take theirs from
     // `q`. An unknown type leaves the coefficients as they are.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/Math/GenericTemplates.h"
 
+#include "support/NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 namespace
@@ -12,9 +13,8 @@ namespace
 
 using Mapping = void (*)(float, float, float*, unsigned long);
 
-struct MappingCase
+struct MappingCase : testsupport::NamedCase
 {
-    std::string name;
     Mapping mapping;
     float minimum;
     float maximum;
@@ -23,9 +23,7 @@ struct MappingCase
     float tolerance;
 };
 
-class RangeMapping : public ::testing::TestWithParam<MappingCase>
-{
-};
+using RangeMapping = ::testing::TestWithParam<MappingCase>;
 
 TEST_P(RangeMapping, MapsInPlace)
 {
@@ -54,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"FrequenciesToRatioGeometricMean", GT::frequenciesToRatio, 20.0f, 20000.0f, 632.46f, 0.5f, 1e-4f},
         MappingCase{"FrequenciesToRatioClamps", GT::frequenciesToRatio, 20.0f, 20000.0f, 5.0f, 0.0f, 1e-6f},
         MappingCase{"FrequenciesToRatioEmptyRange", GT::frequenciesToRatio, 100.0f, 100.0f, 100.0f, 0.0f, 0.0f}),
-    [](const ::testing::TestParamInfo<MappingCase>& info) { return info.param.name; });
+    testsupport::caseName);
 
 TEST(GenericTemplates, MappingsAreInversesOfEachOther)
 {

@@ -352,7 +352,9 @@ TEST(SignalProcessingBiquad, FollowsTheDifferenceEquationAcrossBlocks)
     EXPECT_TRUE(buffersNear(out, expected, 1e-5f));
 }
 
-TEST(SignalProcessingBiquad, BlocksLongerThanTheStateAreFilteredInPieces)
+// The state carries the whole recursion: one call over a long block gives bit for bit what two
+// calls over its halves give.
+TEST(SignalProcessingBiquad, OneLongCallEqualsTwoCallsOverItsHalves)
 {
     const float k[5] = {0.5f, 0.25f, 0.125f, -0.5f, 0.25f};
     const Floats x = testsupport::noise(5000, 8);

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Filters/BiquadCoefficients.h"
 
+#include "support/NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace
 {
 
-struct MagnitudeCase
+struct MagnitudeCase : testsupport::NamedCase
 {
-    std::string name;
     BiquadFilterType type;
     float frequency;
     float q;
@@ -22,9 +22,7 @@ struct MagnitudeCase
     double tolerance;
 };
 
-class BiquadMagnitude : public ::testing::TestWithParam<MagnitudeCase>
-{
-};
+using BiquadMagnitude = ::testing::TestWithParam<MagnitudeCase>;
 
 TEST_P(BiquadMagnitude, MatchesTheDesign)
 {
@@ -59,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         MagnitudeCase{"HighShelfBoost", T::highShelf, 1000, 12, 0, 24000, twelveDb, 1e-3},
         MagnitudeCase{"HighShelfCut", T::highShelf, 1000, -12, 0, 24000, 1.0 / twelveDb, 1e-4},
         MagnitudeCase{"HighShelfLeavesDc", T::highShelf, 1000, 12, 0, 0, 1.0, 1e-5}),
-    [](const ::testing::TestParamInfo<MagnitudeCase>& info) { return info.param.name; });
+    testsupport::caseName);
 
 TEST(BiquadCoefficients, UnknownTypeLeavesTheCoefficients)
 {

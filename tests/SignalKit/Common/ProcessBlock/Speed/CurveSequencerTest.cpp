@@ -3,20 +3,42 @@
 
 #include "support/AllocationCounter.h"
 #include "support/BufferCompare.h"
+#include "support/HostBlocks.h"
+#include "support/NamedCase.h"
+#include "support/SampleRates.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <ostream>
+#include <tuple>
 #include <vector>
 
 namespace
 {
 
-// 120 bpm at 48000 Hz with 4 steps per quarter: one step is 6000 samples.
+// The rate of the tests whose timing does not depend on it (the timing tests run at each of
+// testsupport::timingSampleRates()): at 120 bpm with 4 steps per quarter one step is 6000
+// samples.
 constexpr double rate = 48000.0;
 constexpr unsigned long stepSamples = 6000;
+constexpr double stepsPerQuarter = 4.0;
+
+// S-shaped 0..1 -> 0..1, the easing of the smooth shape and of the smoothing.
+double ease(double x)
+{
+    return std::sin(x * M_PI - M_PI / 2.0) * 0.5 + 0.5;
+}
+
+// Trigger positions at the start of every step of a run of `frames` samples.
+std::vector<unsigned long> everyStep(unsigned long frames)
+{
+    std::vector<unsigned long> triggers;
+    for (unsigned long t = 0; t < frames; t += stepSamples)
+        triggers.push_back(t);
+    return triggers;
+}
 
 MusicalContextStruct contextAt(double beat, double tempo = 120.0)
 {
@@ -32,16 +54,57 @@ class CurveSequencerTest : public ::testing::Test
 protected:
     CurveSequencerTest()
     {
-        sequencer.init(1, rate);
+        setRate(rate);
         sequencer.seedRandomGenerator(11);
         sequencer.setDefaultValue(1.0f);
-        sequencer.setStepsPerQuarter(4.0);
+        sequencer.setStepsPerQuarter(stepsPerQuarter);
+    }
+
+    void setRate(double sampleRate)
+    {
+        sequencer.init(1, sampleRate);
+        host.sampleRate = sampleRate;
+    }
+
+    // One step at 120 bpm, in samples (fractional at 44100 Hz).
+    double stepLength() const { return 60.0 / host.tempo / stepsPerQuarter * host.sampleRate; }
+
+    // The synced phase in step `step` of sample `i` of a run from host.startBeat (`run` sets it).
+    double phaseAt(unsigned long i, int64_t step) const
+    {
+        return std::clamp(host.beatOfSample(i) * stepsPerQuarter - static_cast<double>(step), 0.0, 1.0);
+    }
+
+    // The samples of a run from host.startBeat on either side of the start of step `step` (see
+    // Crossing).
+    testsupport::Crossing aroundStep(int64_t step) const
+    {
+        return host.samplesAroundBeat(static_cast<double>(step) / stepsPerQuarter);
+    }
+
+    // A block start from which a run's first sample is exactly at `beat`.
+    double startWithFirstSampleAt(double beat) const
+    {
+        const double q = host.quarterNotesPerSample();
+        double start = beat - q;
+        while (start + q < beat)
+            start = std::nextafter(start, std::numeric_limits<double>::infinity());
+        while (start + q > beat)
+            start = std::nextafter(start, -std::numeric_limits<double>::infinity());
+        EXPECT_EQ(start + q, beat);
+        return start;
     }
 
     void setStep(unsigned long index, float value, int32_t curve)
     {
         sequencer.setStepValue(index, value);
         sequencer.setStepCurve(index, curve);
+    }
+
+    void setAllSteps(float value, int32_t curve)
+    {
+        for (unsigned long k = 0; k < 16; ++k)
+            setStep(k, value, curve);
     }
 
     // Runs `frames` samples from `beat` in one call, with triggers at `triggerAt` and constant
@@ -53,28 +116,40 @@ protected:
         for (unsigned long at : triggerAt)
             trigger[at] = 1.0f;
         std::vector<float> amounts(frames, amount), randomnesses(frames, randomness), out(frames);
+        host.startBeat = beat;
         sequencer.updateContext(contextAt(beat), {});
         sequencer.process(trigger.data(), amounts.data(), randomnesses.data(), out.data(), frames, 0);
         return out;
     }
 
     CurveSequencer sequencer{16};
+    // The timing of the runs: 120 bpm at the sequencer's rate, from the beat of the last run.
+    testsupport::HostBlocks host;
 };
+
+// The same at each of the timing rates.
+class CurveSequencerAtRate : public CurveSequencerTest, public ::testing::WithParamInterface<double>
+{
+protected:
+    CurveSequencerAtRate() { setRate(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(CurveSequencer, CurveSequencerAtRate, testsupport::timingSampleRates(),
+                         testsupport::rateNameOf);
 
 } // namespace
 
-TEST_F(CurveSequencerTest, SyncedTriggerFindsStepAndPhaseFromTheBeat)
+TEST_P(CurveSequencerAtRate, SyncedTriggerFindsStepAndPhaseFromTheBeat)
 {
     // The trigger's sample is at beat 2.30 (the block starts one sample earlier).
-    const double quarterPerSample = 2.0 / rate;
-    run(2.30 - quarterPerSample, 1, {0});
+    run(startWithFirstSampleAt(2.30), 1, {0});
     EXPECT_EQ(sequencer.getStepPostion(), 9);
-    EXPECT_NEAR(sequencer.getPosition(), 9.2f, 1e-4f);
+    EXPECT_NEAR(sequencer.getPosition(), 9.2f, 1e-5f);
 
     // At an exact step boundary the phase is 0.
-    run(3.0 - quarterPerSample, 1, {0});
+    run(startWithFirstSampleAt(3.0), 1, {0});
     EXPECT_EQ(sequencer.getStepPostion(), 12);
-    EXPECT_NEAR(sequencer.getPosition(), 12.0f, 1e-6f);
+    EXPECT_EQ(sequencer.getPosition(), 12.0f);
 }
 
 TEST_F(CurveSequencerTest, OutputBeforeTheFirstTriggerIsTheFirstStepsValue)
@@ -91,12 +166,8 @@ TEST_F(CurveSequencerTest, OutputBeforeTheFirstTriggerIsTheFirstStepsValue)
 
 TEST_F(CurveSequencerTest, AllStepsAtOneGiveAConstantOne)
 {
-    for (unsigned long k = 0; k < 16; ++k)
-        setStep(k, 1.0f, 1);
-    std::vector<unsigned long> triggers;
-    for (unsigned long t = 0; t < 24000; t += stepSamples)
-        triggers.push_back(t);
-    for (float value : run(0.0, 24000, triggers))
+    setAllSteps(1.0f, 1);
+    for (float value : run(0.0, 24000, everyStep(24000)))
         ASSERT_FLOAT_EQ(value, 1.0f);
 }
 
@@ -108,20 +179,21 @@ TEST_F(CurveSequencerTest, AmountZeroStaysAtTheDefault)
         ASSERT_FLOAT_EQ(value, 1.0f);
 }
 
-TEST_F(CurveSequencerTest, LinearStepRisesAcrossTheStep)
+TEST_P(CurveSequencerAtRate, LinearStepRisesAcrossTheStep)
 {
     setStep(0, 0.0f, 1);
     setStep(1, 1.0f, 1);
-    const std::vector<float> out = run(0.0, stepSamples, {0});
-    // Phase of sample i is (i + 1) / 6000 (the beat advances before each sample).
-    for (unsigned long i : {0ul, 1499ul, 2999ul, 4499ul, 5998ul})
-        EXPECT_NEAR(out[i], static_cast<float>(i + 1) / stepSamples, 1e-5f) << i;
+    // From beat 0 the phase of sample i is (i + 1) / stepLength() (the beat advances before each
+    // sample): every sample of the step is on the line.
+    const unsigned long last = static_cast<unsigned long>(aroundStep(1).lastBefore);
+    const std::vector<float> out = run(0.0, last + 1, {0});
+    for (unsigned long i = 0; i <= last; ++i)
+        ASSERT_NEAR(out[i], (static_cast<double>(i) + 1.0) / stepLength(), 1e-5) << i;
 }
 
 // Shapes over one step from `value` (step 0) towards step 1 (value 0.6 with `nextCurve`).
-struct ShapeCase
+struct ShapeCase : testsupport::NamedCase
 {
-    const char* name;
     int32_t curve;
     int32_t nextCurve;
     float start; // at phase 0
@@ -129,88 +201,117 @@ struct ShapeCase
     float end;   // at phase 1
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class CurveSequencerShape : public CurveSequencerTest, public ::testing::WithParamInterface<ShapeCase>
+class CurveSequencerShape : public CurveSequencerTest,
+                            public ::testing::WithParamInterface<std::tuple<double, ShapeCase>>
 {
 };
 
 TEST_P(CurveSequencerShape, FollowsTheStepsCurve)
 {
-    const ShapeCase& c = GetParam();
+    const auto& [sampleRate, c] = GetParam();
+    setRate(sampleRate);
     setStep(0, 0.2f, c.curve);
     setStep(1, 0.6f, c.nextCurve);
-    // Beat 0 minus one sample, so that the trigger lands exactly on the step's start.
-    const std::vector<float> out = run(-2.0 / rate, stepSamples + 1, {0});
+    // The trigger lands exactly on the step's start (beat 0); the run goes on past the step's end
+    // without another trigger, where the phase stays at 1.
+    const double start = startWithFirstSampleAt(0.0);
+    host.startBeat = start;
+    const testsupport::Crossing end = aroundStep(1);
+    const std::vector<float> out = run(start, static_cast<unsigned long>(end.firstAfter) + 1, {0});
+
+    // The sample nearest to a phase may miss it by up to half a sample (at 44100 Hz no sample
+    // falls on the middle of a step); no shape changes by more than |end - start| * pi / 2 per
+    // unit of phase.
+    auto within = [&](unsigned long i, double phase) {
+        return 1e-5 + std::fabs(c.end - c.start) * M_PI / 2.0 * std::fabs(phaseAt(i, 0) - phase);
+    };
+    const auto middle = static_cast<unsigned long>(std::lround(stepLength() / 2.0));
+    const auto last = static_cast<unsigned long>(end.lastBefore);
     EXPECT_NEAR(out[0], c.start, 1e-5f);
-    EXPECT_NEAR(out[3000], c.mid, 1e-5f);
-    EXPECT_NEAR(out[6000 - 1], c.end, 2e-4f);
+    EXPECT_NEAR(out[middle], c.mid, within(middle, 0.5));
+    EXPECT_NEAR(out[last], c.end, within(last, 1.0));
+    EXPECT_NEAR(out[static_cast<size_t>(end.firstAfter)], c.end, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CurveSequencer, CurveSequencerShape,
-    ::testing::Values(ShapeCase{"Hold", 0, 1, 0.2f, 0.2f, 0.2f}, ShapeCase{"Linear", 1, 1, 0.2f, 0.4f, 0.6f},
-                      // Towards a step that falls from 1.0, a linear step ends on 1.0.
-                      ShapeCase{"LinearBeforeFall", 1, 3, 0.2f, 0.6f, 1.0f},
-                      ShapeCase{"RiseToOne", 2, 1, 0.2f, 0.6f, 1.0f}, ShapeCase{"FallFromOne", 3, 1, 1.0f, 0.6f, 0.2f},
-                      // Smooth: eased phase, same end points, mid-point unchanged by symmetry.
-                      ShapeCase{"Smooth", 4, 1, 0.2f, 0.4f, 0.6f},
-                      ShapeCase{"OtherFallsToZero", 7, 1, 0.2f, 0.1f, 0.0f},
-                      ShapeCase{"NegativeCurveFallsToZero", -1, 1, 0.2f, 0.1f, 0.0f}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        testsupport::timingSampleRates(),
+        ::testing::Values(ShapeCase{"Hold", 0, 1, 0.2f, 0.2f, 0.2f}, ShapeCase{"Linear", 1, 1, 0.2f, 0.4f, 0.6f},
+                          // Towards a step that falls from 1.0, a linear step ends on 1.0.
+                          ShapeCase{"LinearBeforeFall", 1, 3, 0.2f, 0.6f, 1.0f},
+                          ShapeCase{"RiseToOne", 2, 1, 0.2f, 0.6f, 1.0f},
+                          ShapeCase{"FallFromOne", 3, 1, 1.0f, 0.6f, 0.2f},
+                          // Smooth: eased phase, same end points, mid-point unchanged by symmetry.
+                          ShapeCase{"Smooth", 4, 1, 0.2f, 0.4f, 0.6f},
+                          ShapeCase{"OtherFallsToZero", 7, 1, 0.2f, 0.1f, 0.0f},
+                          ShapeCase{"NegativeCurveFallsToZero", -1, 1, 0.2f, 0.1f, 0.0f})),
+    testsupport::rateAndCaseName);
 
-TEST_F(CurveSequencerTest, SmoothShapeIsEasedAtAQuarter)
+TEST_P(CurveSequencerAtRate, SmoothShapeIsEased)
 {
     setStep(0, 0.0f, 4);
     setStep(1, 1.0f, 1);
-    const std::vector<float> out = run(-2.0 / rate, stepSamples, {0});
-    const double eased = std::sin(0.25 * M_PI - M_PI / 2.0) * 0.5 + 0.5; // about 0.1464
-    EXPECT_NEAR(out[1500], eased, 1e-4);
+    const double start = startWithFirstSampleAt(0.0);
+    host.startBeat = start;
+    const auto last = static_cast<unsigned long>(aroundStep(1).lastBefore);
+    const std::vector<float> out = run(start, last + 1, {0});
+    for (unsigned long i = 0; i <= last; ++i)
+        ASSERT_NEAR(out[i], ease(phaseAt(i, 0)), 1e-5) << i;
+    // About 0.1464 a quarter of the way.
+    EXPECT_NEAR(out[static_cast<size_t>(std::lround(stepLength() / 4.0))], 0.1464, 1e-3);
 }
 
-TEST_F(CurveSequencerTest, RiseToOneThenFallFromOne)
+TEST_P(CurveSequencerAtRate, RiseToOneThenFallFromOne)
 {
     setStep(0, 0.2f, 2);
     setStep(1, 0.5f, 3);
     setStep(2, 0.5f, 0);
-    // From beat 0 the phase of sample i in step 0 is (i + 1) / 6000; the second trigger starts
-    // step 1 at sample 6000 (beat 0.25).
-    const std::vector<float> out = run(0.0, 2 * stepSamples, {0, stepSamples});
-    EXPECT_NEAR(out[0], 0.2f, 2e-4f);
-    EXPECT_NEAR(out[stepSamples - 1], 1.0f, 1e-5f);
-    EXPECT_NEAR(out[stepSamples], 1.0f, 2e-4f);
-    EXPECT_NEAR(out[stepSamples + 3000], 0.75f, 2e-4f);
-    EXPECT_NEAR(out[2 * stepSamples - 1], 0.5f, 1e-5f);
+    // The second trigger starts step 1 at the first sample past beat 0.25.
+    const testsupport::Crossing step1 = aroundStep(1);
+    const testsupport::Crossing step2 = aroundStep(2);
+    const auto second = static_cast<unsigned long>(step1.firstAfter);
+    const std::vector<float> out = run(0.0, static_cast<unsigned long>(step2.lastBefore) + 1, {0, second});
+    for (unsigned long i = 0; i <= static_cast<unsigned long>(step1.lastBefore); ++i)
+        ASSERT_NEAR(out[i], 0.2 + 0.8 * phaseAt(i, 0), 1e-5) << i; // 0.2 up to 1.0
+    for (unsigned long i = second; i <= static_cast<unsigned long>(step2.lastBefore); ++i)
+        ASSERT_NEAR(out[i], 1.0 - 0.5 * phaseAt(i, 1), 1e-5) << i; // 1.0 down to 0.5
+    EXPECT_NEAR(out[second + static_cast<unsigned long>(stepLength() / 2.0)], 0.75f, 1e-4f);
 }
 
-TEST_F(CurveSequencerTest, StartAndEndAreClampedAndScaledTowardsTheDefault)
+TEST_P(CurveSequencerAtRate, StartAndEndAreClampedAndScaledTowardsTheDefault)
 {
     setStep(0, 1.8f, 1);  // clamped to 1
     setStep(1, -0.5f, 1); // clamped to 0
-    const std::vector<float> out = run(-2.0 / rate, stepSamples, {0}, 0.5f);
+    const double start = startWithFirstSampleAt(0.0);
+    host.startBeat = start;
+    const testsupport::Crossing end = aroundStep(1);
+    const std::vector<float> out = run(start, static_cast<unsigned long>(end.firstAfter) + 1, {0}, 0.5f);
     // s' = 1 - (1 - 1) * 0.5 = 1, e' = 1 - (1 - 0) * 0.5 = 0.5.
     EXPECT_NEAR(out[0], 1.0f, 1e-5f);
-    EXPECT_NEAR(out[2999], 0.75f, 1e-4f);
-    EXPECT_NEAR(out[5999], 0.5f, 2e-4f);
+    for (unsigned long i = 0; i <= static_cast<unsigned long>(end.lastBefore); ++i)
+        ASSERT_NEAR(out[i], 1.0 - 0.5 * phaseAt(i, 0), 1e-5) << i;
+    EXPECT_NEAR(out[static_cast<size_t>(end.firstAfter)], 0.5f, 1e-5f);
 }
 
-TEST_F(CurveSequencerTest, LengthFourCyclesThroughTheFirstFourSteps)
+TEST_P(CurveSequencerAtRate, LengthFourCyclesThroughTheFirstFourSteps)
 {
+    // One call per step, each a part of one host block from beat 0 (the call's offset), with a
+    // trigger on its first sample: the first sample past the step's start.
     sequencer.setLength(4);
-    std::vector<unsigned long> triggers;
-    for (unsigned long t = 0; t < 8 * stepSamples; t += stepSamples)
-        triggers.push_back(t);
-    std::vector<float> trigger(8 * stepSamples, 0.0f), amount(trigger.size(), 1.0f), randomness(trigger.size(), 0.0f),
+    host.startBeat = 0.0;
+    std::vector<unsigned long> starts;
+    for (int64_t k = 0; k <= 8; ++k)
+        starts.push_back(static_cast<unsigned long>(aroundStep(k).firstAfter)); // 0 for step 0
+    std::vector<float> trigger(starts.back(), 0.0f), amount(trigger.size(), 1.0f), randomness(trigger.size(), 0.0f),
         out(trigger.size());
     std::vector<int32_t> positions;
-    for (unsigned long t : triggers)
+    for (size_t k = 0; k + 1 < starts.size(); ++k)
     {
         trigger[0] = 1.0f;
         sequencer.updateContext(contextAt(0.0), {});
-        sequencer.process(trigger.data(), amount.data(), randomness.data(), out.data(), stepSamples, t);
+        sequencer.process(trigger.data(), amount.data(), randomness.data(), out.data(), starts[k + 1] - starts[k],
+                          starts[k]);
         positions.push_back(sequencer.getStepPostion());
     }
     EXPECT_EQ(positions, (std::vector<int32_t>{0, 1, 2, 3, 0, 1, 2, 3}));
@@ -232,21 +333,19 @@ TEST_F(CurveSequencerTest, ShorteningTheLengthWrapsThePositionIntoTheSteps)
     EXPECT_EQ(sequencer.getStep(16).curve, CurveSequencer::SequenceStep{}.curve);
 }
 
-TEST_F(CurveSequencerTest, PreRollWrapsToTheLastSteps)
+TEST_P(CurveSequencerAtRate, PreRollWrapsToTheLastSteps)
 {
-    run(-0.25 - 1.0 / 24000.0, 1, {0}); // trigger at beat -0.25
+    run(startWithFirstSampleAt(-0.25), 1, {0}); // trigger exactly at beat -0.25
     EXPECT_EQ(sequencer.getStepPostion(), 15);
+    EXPECT_EQ(sequencer.getPosition(), 15.0f);
     run(-2.0, 1, {0});
     EXPECT_EQ(sequencer.getStepPostion(), 8);
 }
 
 TEST_F(CurveSequencerTest, RandomnessOffsetsStayBoundedAndRepeatable)
 {
-    for (unsigned long k = 0; k < 16; ++k)
-        setStep(k, 0.5f, 1);
-    std::vector<unsigned long> triggers;
-    for (unsigned long t = 0; t < 96000; t += stepSamples)
-        triggers.push_back(t);
+    setAllSteps(0.5f, 1);
+    const std::vector<unsigned long> triggers = everyStep(96000);
     const std::vector<float> random = run(0.0, 96000, triggers, 1.0f, 1.0f);
     float lowest = 1.0f, highest = 0.0f;
     for (float value : random)
@@ -272,17 +371,22 @@ TEST_F(CurveSequencerTest, RandomnessOffsetsStayBoundedAndRepeatable)
     EXPECT_EQ(out, random);
 }
 
-TEST_F(CurveSequencerTest, SmoothingEasesAStepChangeFromThePreviousValue)
+TEST_P(CurveSequencerAtRate, SmoothingEasesAStepChangeFromThePreviousValue)
 {
     setStep(0, 0.2f, 0);
     setStep(1, 0.8f, 0);
     sequencer.setSmoothingSamples(100);
-    const std::vector<float> out = run(0.0, 2 * stepSamples, {0, stepSamples});
-    EXPECT_NEAR(out[stepSamples - 1], 0.2f, 1e-6f);
-    EXPECT_NEAR(out[stepSamples], 0.2f, 1e-6f);       // weight 0: still the previous value
-    EXPECT_NEAR(out[stepSamples + 50], 0.5f, 1e-5f);  // half way
-    EXPECT_NEAR(out[stepSamples + 100], 0.8f, 1e-6f); // done
-    EXPECT_LT(out[stepSamples + 25], 0.5f);
+    // The second trigger starts step 1 at the first sample past its start; the smoothing counts
+    // samples from there, whatever the rate.
+    const auto change = static_cast<size_t>(aroundStep(1).firstAfter);
+    const std::vector<float> out = run(0.0, change + 200, {0, change});
+    EXPECT_NEAR(out[change - 1], 0.2f, 1e-6f);
+    EXPECT_NEAR(out[change], 0.2f, 1e-6f); // weight 0: still the previous value
+    for (size_t k = 1; k < 100; ++k)
+        ASSERT_NEAR(out[change + k], 0.2 + 0.6 * ease(static_cast<double>(k) / 100.0), 1e-5) << k;
+    EXPECT_NEAR(out[change + 50], 0.5f, 1e-5f);  // half way
+    EXPECT_NEAR(out[change + 100], 0.8f, 1e-6f); // done
+    EXPECT_LT(out[change + 25], 0.5f);
 }
 
 TEST_F(CurveSequencerTest, BipolarMapsTheOutputToMinusOneToOne)
@@ -294,16 +398,27 @@ TEST_F(CurveSequencerTest, BipolarMapsTheOutputToMinusOneToOne)
     EXPECT_FLOAT_EQ(sequencer.getValue(), 0.25f);
 }
 
-TEST_F(CurveSequencerTest, FreeModeStepsOnByItselfAfterAStepLength)
+// Free and continuous steps count their own phase, one sample's worth of quarter notes at a
+// time: after n samples of counting the phase has grown by n / stepLength().
+TEST_P(CurveSequencerAtRate, FreeModeStepsOnByItselfAfterAStepLength)
 {
     sequencer.setSynced(false);
     for (unsigned long k = 0; k < 16; ++k)
-        setStep(k, 0.05f * static_cast<float>(k), 0);
-    run(7.3, 2 * stepSamples + 10, {0});
-    EXPECT_EQ(sequencer.getStepPostion(), 2); // the trigger started step 0, then two step lengths
-    run(7.3, 100, {50});
+        setStep(k, 0.05f * static_cast<float>(k), 0); // the output shows the step
+    // The trigger starts step 0 with phase 0 on sample 0; step k starts k step lengths later.
+    const std::vector<float> out = run(7.3, static_cast<unsigned long>(3.0 * stepLength()) + 10, {0});
+    for (int k = 1; k <= 3; ++k)
+    {
+        const testsupport::Crossing at = testsupport::crossingAfter(k * stepLength());
+        EXPECT_FLOAT_EQ(out[static_cast<size_t>(at.lastBefore)], 0.05f * static_cast<float>(k - 1)) << k;
+        EXPECT_FLOAT_EQ(out[static_cast<size_t>(at.firstAfter)], 0.05f * static_cast<float>(k)) << k;
+    }
     EXPECT_EQ(sequencer.getStepPostion(), 3);
-    EXPECT_NEAR(sequencer.getPosition(), 3.0f + 50.0f / stepSamples, 1e-3f);
+
+    // A trigger moves on to the next step at once; 49 samples later the phase is 49 samples in.
+    run(7.3, 100, {50});
+    EXPECT_EQ(sequencer.getStepPostion(), 4);
+    EXPECT_NEAR(sequencer.getPosition(), 4.0 + 49.0 / stepLength(), 1e-5);
 }
 
 TEST_F(CurveSequencerTest, FreeModeWithoutLoopStopsOnTheLastStep)
@@ -318,11 +433,20 @@ TEST_F(CurveSequencerTest, FreeModeWithoutLoopStopsOnTheLastStep)
     EXPECT_EQ(sequencer.getStepPostion(), 0);
 }
 
-TEST_F(CurveSequencerTest, ContinuousModeRunsWithoutTriggers)
+TEST_P(CurveSequencerAtRate, ContinuousModeRunsWithoutTriggers)
 {
     sequencer.setSynced(false);
     sequencer.setContinuous(true);
-    run(0.0, 3 * stepSamples + 10, {});
+    for (unsigned long k = 0; k < 16; ++k)
+        setStep(k, 0.05f * static_cast<float>(k), 0); // the output shows the step
+    // Step 0 starts on the first sample, whose phase has already counted one sample.
+    const std::vector<float> out = run(0.0, static_cast<unsigned long>(3.0 * stepLength()) + 10, {});
+    for (int k = 1; k <= 3; ++k)
+    {
+        const testsupport::Crossing at = testsupport::crossingAfter(k * stepLength());
+        EXPECT_FLOAT_EQ(out[static_cast<size_t>(at.lastBefore - 1)], 0.05f * static_cast<float>(k - 1)) << k;
+        EXPECT_FLOAT_EQ(out[static_cast<size_t>(at.firstAfter - 1)], 0.05f * static_cast<float>(k)) << k;
+    }
     EXPECT_EQ(sequencer.getStepPostion(), 3);
 }
 

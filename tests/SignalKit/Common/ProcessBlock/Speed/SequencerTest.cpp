@@ -2,18 +2,22 @@
 #include "SignalKit/Common/ProcessBlock/Speed/Sequencer.h"
 
 #include "support/AllocationCounter.h"
+#include "support/HostBlocks.h"
+#include "support/NamedCase.h"
+#include "support/SampleRates.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <ostream>
+#include <tuple>
 #include <vector>
 
 namespace
 {
 
-// 120 bpm at 48000 Hz: a quarter note is 24000 samples.
+// The rate of the tests whose timing does not depend on it; the timing tests run at each of
+// testsupport::timingSampleRates().
 constexpr double rate = 48000.0;
 
 MusicalContextStruct contextAt(double beat, double tempo = 120.0)
@@ -24,9 +28,9 @@ MusicalContextStruct contextAt(double beat, double tempo = 120.0)
     return context;
 }
 
-void prepare(Sequencer& sequencer)
+void prepare(Sequencer& sequencer, double sampleRate = rate)
 {
-    sequencer.init(1, rate);
+    sequencer.init(1, sampleRate);
     sequencer.seedRandomGenerator(5);
     for (unsigned long i = 0; i < sequencer.getStepCount(); ++i)
         sequencer.setStepValue(i, 0.1f * static_cast<float>(i + 1)); // step k holds (k+1)/10
@@ -42,9 +46,14 @@ float valueAfterTriggerAt(Sequencer& sequencer, double beat)
     return out[3];
 }
 
+float stepValue(int32_t step)
+{
+    return 0.1f * static_cast<float>(step + 1);
+}
+
 } // namespace
 
-struct SyncedStepCase
+struct SyncedStepCase : testsupport::NamedCase
 {
     double beat;          // at the block start; the trigger lands one sample later
     unsigned long length;
@@ -52,35 +61,105 @@ struct SyncedStepCase
     int32_t step;
 };
 
-void PrintTo(const SyncedStepCase& c, std::ostream* os)
-{
-    *os << "beat " << c.beat << ", length " << c.length << ", steps per quarter " << c.stepsPerQuarter;
-}
-
-class SequencerSyncedStep : public ::testing::TestWithParam<SyncedStepCase>
-{
-};
+using SequencerSyncedStep = ::testing::TestWithParam<std::tuple<double, SyncedStepCase>>;
 
 TEST_P(SequencerSyncedStep, TriggerPicksTheStepUnderTheBeat)
 {
-    const SyncedStepCase& c = GetParam();
+    const auto& [sampleRate, c] = GetParam();
     Sequencer sequencer(16);
-    prepare(sequencer);
+    prepare(sequencer, sampleRate);
     sequencer.setLength(c.length);
     sequencer.setStepsPerQuarter(c.stepsPerQuarter);
-    EXPECT_FLOAT_EQ(valueAfterTriggerAt(sequencer, c.beat), 0.1f * static_cast<float>(c.step + 1));
+    EXPECT_FLOAT_EQ(valueAfterTriggerAt(sequencer, c.beat), stepValue(c.step));
     EXPECT_EQ(sequencer.getStepPostion(), c.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequencer, SequencerSyncedStep,
-    ::testing::Values(SyncedStepCase{0.0, 16, 4, 0}, SyncedStepCase{2.3, 16, 4, 9}, SyncedStepCase{3.9, 16, 4, 15},
-                      SyncedStepCase{4.0, 16, 4, 0},     // wraps after 16 sixteenths
-                      SyncedStepCase{2.3, 4, 4, 1},      // length 4: 9 mod 4
-                      SyncedStepCase{2.3, 16, 0.5, 1},   // half notes
-                      SyncedStepCase{-0.1, 16, 4, 15},   // pre-roll: the step before 0 is the last
-                      SyncedStepCase{-1.0, 16, 4, 12},   // exactly on a step in the pre-roll
-                      SyncedStepCase{-2.3, 4, 4, 2}));   // floor(-9.2) = -10 -> 2 of 4
+    ::testing::Combine(
+        testsupport::timingSampleRates(),
+        ::testing::Values(SyncedStepCase{"Start", 0.0, 16, 4, 0}, SyncedStepCase{"Beat2_3", 2.3, 16, 4, 9},
+                          SyncedStepCase{"LastStep", 3.9, 16, 4, 15},
+                          SyncedStepCase{"WrapsAfterSixteen", 4.0, 16, 4, 0},
+                          SyncedStepCase{"LengthFour", 2.3, 4, 4, 1},      // 9 mod 4
+                          SyncedStepCase{"HalfNotes", 2.3, 16, 0.5, 1},
+                          SyncedStepCase{"PreRoll", -0.1, 16, 4, 15},      // the step before 0 is the last
+                          SyncedStepCase{"PreRollOnAStep", -1.0, 16, 4, 12}, // exactly on a step
+                          SyncedStepCase{"PreRollLengthFour", -2.3, 4, 4, 2})), // floor(-9.2) = -10 -> 2 of 4
+    testsupport::rateAndCaseName);
+
+// With a trigger at every sample the output shows the step under each sample's beat position.
+// Sample i of a run from beat b is at b + (i + 1) * tempo / 60 / rate, so step k (from beat
+// k / stepsPerQuarter) starts at a sample computed from the rate; the checks take the samples on
+// either side of each step start, leaving out a sample that falls exactly on it.
+struct StepBoundaryCase : testsupport::NamedCase
+{
+    double tempo;
+    double stepsPerQuarter;
+    unsigned long length;
+    double startBeat;
+    double quarters; // length of the run
+};
+
+using SequencerStepBoundary = ::testing::TestWithParam<std::tuple<double, StepBoundaryCase>>;
+
+TEST_P(SequencerStepBoundary, TheStepChangesAtTheSampleWhereTheBeatReachesIt)
+{
+    const auto& [sampleRate, c] = GetParam();
+    testsupport::HostBlocks host;
+    host.sampleRate = sampleRate;
+    host.tempo = c.tempo;
+    host.startBeat = c.startBeat;
+    const auto frames = static_cast<unsigned long>(c.quarters * 60.0 / c.tempo * sampleRate);
+    std::vector<float> trigger(frames, 1.0f);
+
+    for (unsigned long blockSize : {frames, 512ul})
+    {
+        Sequencer sequencer(16);
+        prepare(sequencer, sampleRate);
+        sequencer.setLength(c.length);
+        sequencer.setStepsPerQuarter(c.stepsPerQuarter);
+        std::vector<float> out(frames, -1.0f);
+        host.blockSize = blockSize;
+        host.forEachBlock(frames, [&](unsigned long start, unsigned long n, const MusicalContextStruct& context,
+                                      const TransportStateStruct& transport) {
+            sequencer.updateContext(context, transport);
+            sequencer.process(trigger.data() + start, out.data() + start, n, 0);
+        });
+
+        const auto length = static_cast<int64_t>(c.length);
+        auto wrapped = [length](int64_t step) { return static_cast<int32_t>(((step % length) + length) % length); };
+        int boundaries = 0;
+        for (auto k = static_cast<int64_t>(std::floor(c.startBeat * c.stepsPerQuarter)) + 1;; ++k)
+        {
+            const testsupport::Crossing at = host.samplesAroundBeat(static_cast<double>(k) / c.stepsPerQuarter);
+            if (at.firstAfter >= static_cast<long>(frames))
+                break;
+            ++boundaries;
+            if (at.lastBefore >= 0)
+                EXPECT_FLOAT_EQ(out[static_cast<size_t>(at.lastBefore)], stepValue(wrapped(k - 1)))
+                    << "sample " << at.lastBefore << ", block size " << blockSize;
+            EXPECT_FLOAT_EQ(out[static_cast<size_t>(at.firstAfter)], stepValue(wrapped(k)))
+                << "sample " << at.firstAfter << ", block size " << blockSize;
+        }
+        EXPECT_GE(boundaries, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequencer, SequencerStepBoundary,
+    ::testing::Combine(testsupport::timingSampleRates(),
+                       // A sixteenth at 120 bpm is 6000 samples at 48000 Hz, 5512.5 at 44100 Hz.
+                       ::testing::Values(StepBoundaryCase{"Sixteenths", 120, 4, 16, 0.0, 1.0},
+                                         // Eighth-note triplets at 90 bpm: 10666.7 and 9800 samples.
+                                         StepBoundaryCase{"Triplets90bpm", 90, 3, 16, 0.0, 2.0},
+                                         // From the pre-roll across beat 0: the last steps, then 0.
+                                         StepBoundaryCase{"PreRoll", 120, 4, 16, -0.6, 1.0},
+                                         // Half notes at 100 bpm over a length of 3: 57600 and 52920.
+                                         StepBoundaryCase{"HalfNotesLengthThree", 100, 0.5, 3, 0.3, 8.0},
+                                         // Off the beat and at an odd tempo.
+                                         StepBoundaryCase{"Sixteenths133bpm", 133, 4, 5, 1.37, 1.5})),
+    testsupport::rateAndCaseName);
 
 TEST(Sequencer, HoldsZeroAtStepMinusOneBeforeTheFirstTrigger)
 {
@@ -191,15 +270,22 @@ TEST(Sequencer, LengthAndStepIndicesStayInsideTheSteps)
     EXPECT_EQ(empty.getStepPostion(), 0);
 }
 
-TEST(Sequencer, BadTempoKeepsTheLastValidOne)
+using SequencerAtRate = ::testing::TestWithParam<double>;
+
+TEST_P(SequencerAtRate, BadTempoKeepsTheLastValidOne)
 {
-    // 0.25 beat after the block start at 120 bpm is sample 6000: step 1 when the tempo holds.
+    // A trigger at the first sample past beat 0.25 at 120 bpm (the last valid tempo, here the
+    // default) picks step 1.
+    const double sampleRate = GetParam();
+    testsupport::HostBlocks host;
+    host.sampleRate = sampleRate;
+    const auto at = static_cast<size_t>(host.samplesAroundBeat(0.25).firstAfter);
     for (double bad : {0.0, -90.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
     {
         Sequencer sequencer(16);
-        prepare(sequencer);
-        std::vector<float> trigger(6001, 0.0f), out(6001);
-        trigger[6000] = 1.0f;
+        prepare(sequencer, sampleRate);
+        std::vector<float> trigger(at + 1, 0.0f), out(at + 1);
+        trigger[at] = 1.0f;
         MusicalContextStruct context = contextAt(0.0, bad);
         context.timeSignatureDenominator = 0;
         sequencer.updateContext(context, {});
@@ -209,6 +295,8 @@ TEST(Sequencer, BadTempoKeepsTheLastValidOne)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Sequencer, SequencerAtRate, testsupport::timingSampleRates(), testsupport::rateNameOf);
+
 TEST(Sequencer, SplitBlockMatchesTheWholeBlock)
 {
     std::vector<float> trigger(4096, 0.0f);
@@ -216,18 +304,20 @@ TEST(Sequencer, SplitBlockMatchesTheWholeBlock)
         trigger[i] = 1.0f;
     for (bool synced : {true, false})
     {
+        auto configure = [synced](Sequencer& s) {
+            prepare(s);
+            s.setSynced(synced);
+            s.setRandomness(30.0f);
+        };
+
         Sequencer whole(16);
-        prepare(whole);
-        whole.setSynced(synced);
-        whole.setRandomness(30.0f);
+        configure(whole);
         std::vector<float> expected(4096);
         whole.updateContext(contextAt(1.7), {});
         whole.process(trigger.data(), expected.data(), 4096, 0);
 
         Sequencer parts(16);
-        prepare(parts);
-        parts.setSynced(synced);
-        parts.setRandomness(30.0f);
+        configure(parts);
         std::vector<float> out(4096);
         parts.updateContext(contextAt(1.7), {});
         parts.process(trigger.data(), out.data(), 1400, 0);

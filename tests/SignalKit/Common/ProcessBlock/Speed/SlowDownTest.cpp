@@ -3,6 +3,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/BufferCompare.h"
+#include "support/HostBlocks.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +19,18 @@ namespace
 
 // Drives one channel of a SlowDown like the kernel does: per block one context (the beat
 // position of the block's first sample), then process.
-struct SlowDownRun
+struct SlowDownRun : testsupport::HostBlocks
 {
-    double sampleRate = 44100.0;
-    double tempo = 120.0;
-    double startBeat = 0.0;
-    unsigned long blockSize = 512;
     std::vector<float> triggers;  // one per sample; empty: no pulses
     std::vector<float> speeds;    // one per sample; empty: `speed` throughout
     float speed = 1.0f;
-    unsigned long stopAt = std::numeric_limits<unsigned long>::max(); // transport stops from this block on
+
+    SlowDownRun() { sampleRate = 44100.0; }
 
     std::vector<float> run(SlowDown& engine, std::vector<float> audio) const
     {
-        for (unsigned long start = 0; start < audio.size(); start += blockSize)
-        {
-            const unsigned long frames = std::min<unsigned long>(blockSize, audio.size() - start);
-            MusicalContextStruct context;
-            context.tempo = tempo;
-            context.beatPosition = startBeat + double(start) * tempo / 60.0 / sampleRate;
-            TransportStateStruct transport;
-            transport.playing = start < stopAt;
+        forEachBlock(audio.size(), [&](unsigned long start, unsigned long frames, const MusicalContextStruct& context,
+                                       const TransportStateStruct& transport) {
             engine.processContext(triggers.empty() ? nullptr : triggers.data() + start, context, transport, frames,
                                   0);
             SlowDownParameters parameters;
@@ -46,7 +38,7 @@ struct SlowDownRun
             parameters.speedBuffer = speeds.empty() ? nullptr : speeds.data() + start;
             parameters.useBuffer = !speeds.empty();
             engine.process(audio.data() + start, frames, 0, parameters);
-        }
+        });
         return audio;
     }
 };

@@ -2,13 +2,14 @@
 #include "SignalKit/Common/ProcessBlock/Sync/Clock.h"
 
 #include "support/AllocationCounter.h"
+#include "support/HostBlocks.h"
+#include "support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <ostream>
 #include <vector>
 
 namespace
@@ -25,29 +26,18 @@ std::vector<long> pulsePositions(const std::vector<float>& out)
 
 // Drives a clock like the host does: one context per block, whose beat position is that of the
 // block's first sample.
-struct HostRun
+struct HostRun : testsupport::HostBlocks
 {
-    double sampleRate = 48000.0;
-    double tempo = 120.0;
-    double startBeat = 0.0;
     unsigned long frames = 24000;
-    unsigned long blockSize = 512;
-    bool playing = true;
 
     std::vector<float> run(Clock& clock, float* trigger = nullptr) const
     {
         std::vector<float> out(frames, -1.0f);
-        for (unsigned long start = 0; start < frames; start += blockSize)
-        {
-            const unsigned long n = std::min(blockSize, frames - start);
-            MusicalContextStruct context;
-            context.tempo = tempo;
-            context.beatPosition = startBeat + static_cast<double>(start) * (tempo / 60.0) / sampleRate;
-            TransportStateStruct transport;
-            transport.playing = playing;
+        forEachBlock(frames, [&](unsigned long start, unsigned long n, const MusicalContextStruct& context,
+                                 const TransportStateStruct& transport) {
             clock.updateContext(context, transport);
             clock.process(out.data() + start, n, 0, trigger != nullptr ? trigger + start : nullptr);
-        }
+        });
         return out;
     }
 };
@@ -63,9 +53,8 @@ void prepare(Clock& clock, double sampleRate)
 // ---------------------------------------------------------------------------------------------
 // Synced timing
 
-struct SyncedTimingCase
+struct SyncedTimingCase : testsupport::NamedCase
 {
-    const char* name;
     double sampleRate;
     double tempo;
     double pulsesPerQuarter;
@@ -76,14 +65,7 @@ struct SyncedTimingCase
     std::vector<long> expected;
 };
 
-void PrintTo(const SyncedTimingCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class ClockSyncedTiming : public ::testing::TestWithParam<SyncedTimingCase>
-{
-};
+using ClockSyncedTiming = ::testing::TestWithParam<SyncedTimingCase>;
 
 // Whether a pulse lands on the sample where the grid step is exactly reached or on the next one
 // depends on the rounding of the accumulated beat position, which starts anew from the host's
@@ -152,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         SyncedTimingCase{"PreRollSwing", 48000, 120, 4, 0, 0.5, -0.5, 24000, {0, 9000, 12000, 21000}},
         // A pre-roll starting in grid step -1 with the phase on that step pulses at once.
         SyncedTimingCase{"PreRollFirstGridStepIsMinusOne", 48000, 120, 4, 23, 0, -0.005, 6500, {0, 5870}}),
-    [](const ::testing::TestParamInfo<SyncedTimingCase>& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 // ---------------------------------------------------------------------------------------------
 // Transport
@@ -160,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Clock, NoPulsesWhileTheTransportIsStopped)
 {
     Clock clock;
-        prepare(clock, 48000);
+    prepare(clock, 48000);
     HostRun host;
     host.playing = false;
     const std::vector<float> out = host.run(clock);
@@ -171,7 +153,7 @@ TEST(Clock, NoPulsesWhileTheTransportIsStopped)
 TEST(Clock, TransportStartPulsesOnTheFirstGridStepOfTheRun)
 {
     Clock clock;
-        prepare(clock, 48000);
+    prepare(clock, 48000);
     HostRun stopped;
     stopped.playing = false;
     stopped.startBeat = 2.0;
@@ -187,7 +169,7 @@ TEST(Clock, TransportStartPulsesOnTheFirstGridStepOfTheRun)
 TEST(Clock, TransportStopDropsAPendingSwingPulse)
 {
     Clock clock;
-        prepare(clock, 48000);
+    prepare(clock, 48000);
     clock.setSwing(0.5);
     HostRun playing;
     playing.frames = 7000; // pulse at 0, the second (swung) pulse is armed at 6000 and due at 9000
@@ -210,7 +192,7 @@ TEST(Clock, TransportStopDropsAPendingSwingPulse)
 TEST(Clock, HostJumpBackwardsPulsesOnTheNewGridStep)
 {
     Clock clock;
-        prepare(clock, 48000);
+    prepare(clock, 48000);
     HostRun first;
     first.startBeat = 3.1;
     first.frames = 512;
@@ -224,9 +206,8 @@ TEST(Clock, HostJumpBackwardsPulsesOnTheNewGridStep)
 // ---------------------------------------------------------------------------------------------
 // Free mode
 
-struct FreeCase
+struct FreeCase : testsupport::NamedCase
 {
-    const char* name;
     double sampleRate;
     float periodMs;
     double swing;
@@ -235,20 +216,13 @@ struct FreeCase
     std::vector<long> expected;
 };
 
-void PrintTo(const FreeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class ClockFreeTiming : public ::testing::TestWithParam<FreeCase>
-{
-};
+using ClockFreeTiming = ::testing::TestWithParam<FreeCase>;
 
 TEST_P(ClockFreeTiming, PeriodsSwingAndTrigger)
 {
     const FreeCase& c = GetParam();
     Clock clock;
-        prepare(clock, c.sampleRate);
+    prepare(clock, c.sampleRate);
     clock.setSynced(false);
     clock.setFreePeriod(c.periodMs);
     clock.setSwing(c.swing);
@@ -274,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FreeCase{"FullSwingNeverStalls", 48000, 250, 1.0, -1, 50000, {0, 24000, 24001, 48001, 48002}},
                       // A period shorter than a sample pulses on every sample.
                       FreeCase{"SubSamplePeriod", 48000, 0.001f, 0, -1, 5, {0, 1, 2, 3, 4}}),
-    [](const ::testing::TestParamInfo<FreeCase>& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 TEST(Clock, FreePeriodRejectsZeroNegativeAndNaN)
 {
@@ -334,7 +308,7 @@ TEST(Clock, GetSignalPassesOncePer1001AtProbabilityZero)
 TEST(Clock, SyncedPulsesFollowTheProbability)
 {
     Clock clock;
-        prepare(clock, 48000);
+    prepare(clock, 48000);
     clock.setPulsesPerQuarter(96); // every 250 samples
     clock.setProbability(0.0);
     HostRun host;
@@ -397,21 +371,13 @@ TEST(Clock, SplitBlockGivesTheSamePulsesAsTheWholeBlock)
 // ---------------------------------------------------------------------------------------------
 // Bad host values
 
-struct BadTempoCase
+struct BadTempoCase : testsupport::NamedCase
 {
-    const char* name;
     double tempo;
     double effectiveTempo;
 };
 
-void PrintTo(const BadTempoCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class ClockBadTempo : public ::testing::TestWithParam<BadTempoCase>
-{
-};
+using ClockBadTempo = ::testing::TestWithParam<BadTempoCase>;
 
 TEST_P(ClockBadTempo, KeepsTheLastValidTempo)
 {
@@ -448,19 +414,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTempoCase{"MinusInfinite", -std::numeric_limits<double>::infinity(), 120.0},
                       BadTempoCase{"Tiny", 1.0e-300, HostTimeline::minTempo},
                       BadTempoCase{"Huge", 1.0e300, HostTimeline::maxTempo}),
-    [](const ::testing::TestParamInfo<BadTempoCase>& info) { return std::string(info.param.name); });
+    testsupport::caseName);
 
 TEST(Clock, NonFiniteBeatPositionContinuesFromItsOwnCount)
 {
     Clock reference;
-        prepare(reference, 48000);
+    prepare(reference, 48000);
     HostRun host;
     host.frames = 13000;
     host.blockSize = 1000;
     const std::vector<long> expected = pulsePositions(host.run(reference));
 
     Clock clock;
-        prepare(clock, 48000);
+    prepare(clock, 48000);
     std::vector<float> out(host.frames);
     TransportStateStruct transport;
     transport.playing = true;
@@ -538,7 +504,7 @@ TEST(Clock, SettingsAreClampedOrIgnored)
 TEST(Clock, ProcessingDoesNotAllocate)
 {
     Clock clock;
-        prepare(clock, 48000);
+    prepare(clock, 48000);
     clock.setSwing(0.4);
     std::vector<float> out(4096);
     std::vector<float> trigger(4096, 0.0f);
