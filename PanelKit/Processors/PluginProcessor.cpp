@@ -312,6 +312,8 @@ void PluginProcessor::prepareToPlay(double sampleRate, int)
     const int channels = output != nullptr ? output->getNumberOfChannels() : 0;
     kernel->init(channels, sampleRate);
     kernel->setup();
+    bypassFade.prepare(juce::jmax(getTotalNumInputChannels(), getTotalNumOutputChannels()), maximumKernelBlock,
+                       sampleRate);
     prepared.store(true, std::memory_order_release);
 }
 
@@ -327,12 +329,24 @@ bool PluginProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
 
 void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    processHostBlock(buffer, midi, false);
+}
+
+void PluginProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processHostBlock(buffer, midi, true);
+}
+
+void PluginProcessor::processHostBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed)
+{
     juce::ScopedNoDenormals noDenormals;
 
     if (!isPrepared())
     {
-        // The kernel has no buffers before prepareToPlay: stay silent.
-        buffer.clear();
+        // The kernel has no buffers before prepareToPlay: stay silent, or let the input through
+        // when bypassed.
+        if (!bypassed)
+            buffer.clear();
         midi.clear();
         return;
     }
@@ -345,7 +359,7 @@ void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
     for (auto& block : midiBlocks)
     {
         handleMidiMessages(block.messages);
-        processInChunks(buffer, block.start, block.end);
+        processInChunks(buffer, block.start, block.end, bypassed);
     }
     midiBlocks.clear();
 
@@ -375,13 +389,19 @@ void PluginProcessor::splitMidi(const juce::MidiBuffer& midi, unsigned long samp
     }
 }
 
-void PluginProcessor::processInChunks(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end)
+void PluginProcessor::processInChunks(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end,
+                                      bool bypassed)
 {
     // Host blocks longer than the kernel's buffers are processed whole, piece by piece.
     while (start < end)
     {
         const unsigned long samples = std::min<unsigned long>(maximumKernelBlock, end - start);
+        const bool fading = bypassFade.needsDryCopy(bypassed);
+        if (fading)
+            bypassFade.keepDry(buffer, (int)start, (int)samples);
         process(buffer, samples, start);
+        if (fading)
+            bypassFade.mix(buffer, (int)start, (int)samples, bypassed);
         start += samples;
     }
 }
@@ -438,9 +458,10 @@ void PluginProcessor::checkOutMidiEvents(juce::MidiBuffer&) {}
 
 void PluginProcessor::parameterChanged(const juce::String& id, float value)
 {
-    const auto name = id.toStdString();
+    // Hosts automate on the audio thread: the ids are compared in place, since copying one into
+    // a std::string would allocate for the longer ones.
     for (auto* parameter : kernel->getParameters()->getDSPParameters())
-        if (parameter->getName() == name)
+        if (id == parameter->getName().c_str())
             kernel->setParameter((unsigned long)parameter->getId(), value);
     presetManager->parameterHasChanged();
 }

@@ -5,6 +5,7 @@
 #include "PanelKit/Preset/PresetManagerDelegate.h"
 #include "PanelKit/Preset/PresetDownloadQueue.h"
 #include "PanelKit/Processors/AppProperties.h"
+#include "PanelKit/Processors/BypassFade.h"
 #include "PanelKit/Processors/OnlineFetch.h"
 #include "PanelKit/Processors/HostUpdateQueue.h"
 #include "PanelKit/Processors/ProcessorCommandsExtension.h"
@@ -64,6 +65,8 @@ public:
     void releaseResources() override;
     using juce::AudioProcessor::processBlock;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // The host's bypass: the input is heard (after a short fade) while the kernel runs on.
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
@@ -159,7 +162,8 @@ private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void timerCallback() override;
     void splitMidi(const juce::MidiBuffer& midi, unsigned long samples);
-    void processInChunks(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end);
+    void processHostBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
+    void processInChunks(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end, bool bypassed);
     float currentValue(const juce::String& id) const;
     // Sends the host-update queue: one change gesture per queued parameter, ascending by id.
     void updateParameters();
@@ -181,6 +185,7 @@ private:
     // The pieces of the current host block; capacity kept between blocks.
     std::vector<MidiEventBlock> midiBlocks;
     juce::MidiBuffer producedMidi;
+    BypassFade bypassFade;
 
     // Started by the constructor; the destructor cancels a running request and joins it first.
     OnlineFetch onlineFetch;

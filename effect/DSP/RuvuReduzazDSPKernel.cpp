@@ -61,6 +61,21 @@ private:
     ScopedDenormalFlush& operator=(const ScopedDenormalFlush&) = delete;
 };
 
+// The fewest samples between two pulses of a clock that ticks `pulsesPerQuarter` times a quarter
+// note on a grid of `grid` steps a quarter: it pulses every round(grid / pulses) steps, and after
+// a start or a jump of the host's position inside a step the next pulse may come a step sooner.
+double samplesBetweenPulses(double pulsesPerQuarter, double grid, double samplesPerQuarter)
+{
+    const double steps = std::max(1.0, std::floor(grid / pulsesPerQuarter)) - 1.0;
+    return steps / grid * samplesPerQuarter;
+}
+
+// The longest run of samples that cannot hold two pulses that far apart (one sample to spare).
+unsigned long framesHoldingOnePulse(double samplesApart, unsigned long limit)
+{
+    return static_cast<unsigned long>(std::clamp(std::floor(samplesApart) - 1.0, 0.0, double(limit)));
+}
+
 template <std::size_t N>
 double tableEntry(const std::array<double, N>& table, float value)
 {
@@ -127,6 +142,19 @@ void RuvuReduzazDSPKernel::setup()
     // The sequencer's resolution changes always wait for its next step.
     speedSequencer.engine.quantize = true;
 
+    // A sub-block may hold one pulse of each clock, never two. The fastest clock ticks 8 times a
+    // quarter note (the sequencer at "1/32"; loops go up to 4 a quarter), every 12 steps of its
+    // 96-step grid, and the tempo is held to at most HostTimeline::maxTempo (1000 bpm). With a
+    // step to spare for a start inside a step, pulses are at least 11/96 of a quarter note apart:
+    // 303 samples at 44.1 kHz, 330 at 48 kHz. 256 samples stay below that from 37.4 kHz up; lower
+    // rates take shorter sub-blocks. While the clocks are slower, longer ones are taken.
+    const double fastest = std::max(*std::max_element(loopSizes.begin(), loopSizes.end()),
+                                    *std::max_element(sequencerResolutions.begin(), sequencerResolutions.end()));
+    const double grid = static_cast<double>(slowDown.clock.getGridResolution());
+    const double apart = samplesBetweenPulses(fastest, grid, 60.0 / HostTimeline::maxTempo * rate);
+    subBlockFrames = isUsableSampleRate(rate) ? std::max(1ul, framesHoldingOnePulse(apart, longestSubBlock))
+                                              : longestSubBlock;
+
     applyParameterChanges();
     prepared = channels > 0 && slowDown.engine.isPrepared() && timeStop.engine.isPrepared() &&
                speedSequencer.engine.isPrepared();
@@ -137,18 +165,34 @@ void RuvuReduzazDSPKernel::updateParameter(unsigned long id, float value)
     if (id >= parameterSlots)
         return;
     postedValues[id].store(value, std::memory_order_relaxed);
-    postedMask.fetch_or(uint64_t(1) << id, std::memory_order_release);
+    uint64_t bits = uint64_t(1) << id;
+    // Only the latest value of an id is kept: that quantize was off in between is kept apart.
+    if (id == Id::SlowDownQuantize && roundToIndex(value) != 1)
+        bits |= quantizeWentOff;
+    postedMask.fetch_or(bits, std::memory_order_release);
 }
 
 void RuvuReduzazDSPKernel::applyParameterChanges()
 {
     uint64_t changed = postedMask.exchange(0, std::memory_order_acquire);
+    const bool wentOff = (changed & quantizeWentOff) != 0;
+    changed &= ~quantizeWentOff;
+    if (wentOff)
+    {
+        // As if the changes had come one by one (quantize off, new values, quantize on, as
+        // around a replaced parameter tree): what waits applies at once, so do the values
+        // posted meanwhile, and quantize's latest value comes last.
+        changed &= ~(uint64_t(1) << Id::SlowDownQuantize);
+        applyParameter(Id::SlowDownQuantize, 0.0f);
+    }
     while (changed != 0)
     {
         const unsigned long id = static_cast<unsigned long>(__builtin_ctzll(changed));
         changed &= changed - 1;
         applyParameter(id, postedValues[id].load(std::memory_order_relaxed));
     }
+    if (wentOff)
+        applyParameter(Id::SlowDownQuantize, postedValues[Id::SlowDownQuantize].load(std::memory_order_relaxed));
 }
 
 void RuvuReduzazDSPKernel::applyParameter(unsigned long id, float value)
@@ -227,22 +271,62 @@ unsigned long RuvuReduzazDSPKernel::processedChannels() const
 void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, long bus)
 {
     ScopedDenormalFlush flush;
+    // Every sub-block gets the beat of its own first sample, counted sample by sample from the
+    // host's as the clocks count, so it is processed as a call of its own size would be. The
+    // count goes past the last sub-block only when the host gives no usable beat to start from.
+    if (!std::isfinite(musicalContext.beatPosition))
+        timeline.skip(timelineLag, timelineLagStep);
+    timelineLag = 0;
+    timeline.update(musicalContext);
+    const double quarterPerSample =
+        isUsableSampleRate(sampleRate) ? timeline.quarterNotesPerSample(sampleRate) : 0.0;
+    timeline.skip(offset, quarterPerSample);
+    MusicalContextStruct context = musicalContext;
+    context.tempo = timeline.getTempo();
     while (frames > 0)
     {
-        const unsigned long count = std::min(frames, maxFrames);
-        processBlock(count, offset, bus);
+        // The mailbox first: a new loop rate changes how long the sub-block may be.
+        applyParameterChanges();
+        const unsigned long count = std::min(frames, pulseFreeFrames(quarterPerSample));
+        context.beatPosition = timeline.getBeatPosition();
+        processBlock(count, offset, bus, context);
         offset += count;
         frames -= count;
+        if (frames > 0)
+            timeline.skip(count, quarterPerSample);
+        else
+        {
+            timelineLag = count;
+            timelineLagStep = quarterPerSample;
+        }
     }
 }
 
-void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offset, long bus)
+unsigned long RuvuReduzazDSPKernel::pulseFreeFrames(double quarterPerSample) const
+{
+    // The fixed sub-block suits any loop at any tempo. While every clock is slower, at the rate in
+    // force and at the one waiting for its next pulse, a longer one saves the cost of pieces.
+    if (!(quarterPerSample > 0.0))
+        return subBlockFrames;
+    const TimeEffect* const effects[] = {&slowDown, &speedSequencer, &timeStop};
+    unsigned long frames = maxFrames;
+    for (const TimeEffect* effect : effects)
+    {
+        const double fastest = std::max(effect->clock.getPulsesPerQuarter(), effect->pendingLoop);
+        const double apart =
+            samplesBetweenPulses(fastest, double(effect->clock.getGridResolution()), 1.0 / quarterPerSample);
+        frames = std::min(frames, framesHoldingOnePulse(apart, maxFrames));
+    }
+    return std::max(frames, subBlockFrames);
+}
+
+void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offset, long bus,
+                                        const MusicalContextStruct& context)
 {
     FilterDSPKernel::process(frames, offset, bus);
     ParameterList* list = getParameters();
     if (list != nullptr)
         list->checkOutBuffers(frames, &parameterBuffers);
-    applyParameterChanges();
 
     if (!prepared || list == nullptr)
     {
@@ -250,13 +334,14 @@ void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offs
         return;
     }
 
-    // Clocks first; a quantized change lands on the first pulse of its effect's clock.
-    slowDown.processClock(musicalContext, transportState, frames, offset);
+    // Clocks first; a quantized change lands on the first pulse of its effect's clock. The
+    // context is the sub-block's own, so the effects see it at offset 0.
+    slowDown.processClock(context, transportState, frames, 0);
     const float factorBefore = static_cast<float>(slowDown.factor);
     const unsigned long factorChange = slowDown.applyPendingChanges(frames);
-    speedSequencer.processClock(musicalContext, transportState, frames, offset);
+    speedSequencer.processClock(context, transportState, frames, 0);
     speedSequencer.applyPendingChanges(frames);
-    timeStop.processClock(musicalContext, transportState, frames, offset);
+    timeStop.processClock(context, transportState, frames, 0);
     timeStop.applyPendingChanges(frames);
     waiting.store(slowDown.factorPending || slowDown.loopPending, std::memory_order_relaxed);
 
@@ -284,13 +369,13 @@ void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offs
     if (const float* speed = parameterBuffers[Id::TimeStopSpeed])
         SignalProcessing::mul(timeStop.speedBuffer.data, speed, timeStop.speedBuffer.data, frames);
 
-    slowDown.processContext(musicalContext, transportState, frames, offset);
-    speedSequencer.processContext(musicalContext, transportState, frames, offset);
-    timeStop.processContext(musicalContext, transportState, frames, offset);
+    slowDown.processContext(context, transportState, frames, 0);
+    speedSequencer.processContext(context, transportState, frames, 0);
+    timeStop.processContext(context, transportState, frames, 0);
 
     speedSequencer.curveSequencer.process(speedSequencer.pulseBuffer.data, parameterBuffers[Id::SequencerAmount],
                                           parameterBuffers[Id::SequencerRandomness], speedSequencer.speedBuffer.data,
-                                          frames, offset);
+                                          frames, 0);
 
     computeCrossovers(frames);
     processChannels(frames, offset);

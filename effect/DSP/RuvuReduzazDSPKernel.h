@@ -8,6 +8,7 @@
 #include "SignalKit/Common/ProcessBlock/Speed/SpeedSequencer.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
+#include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
 
 #include <array>
@@ -23,12 +24,18 @@
 // applied by the audio thread at the start of the next block, so the effects' state is only ever
 // touched by the thread that processes (and by setup, which drains the mailbox too and never runs
 // alongside processing). Other threads read only the live values below.
+//
+// Each effect restarts its loop (and applies what waits for a loop start) at the first pulse of
+// its clock in a block, so long calls are processed in sub-blocks too short to hold two pulses:
+// the output is the same whatever the host's block size.
 class RuvuReduzazDSPKernel : public FilterDSPKernel
 {
 public:
     static constexpr unsigned long maxFrames = 4096;
     static constexpr unsigned long parameterSlots = RuvuReduzazParameterId::Count;
-    static_assert(parameterSlots <= 64, "one bit per parameter id in the mailbox's mask");
+    static_assert(parameterSlots < 64, "one bit per parameter id in the mailbox's mask, and one more");
+    // The fixed sub-block's length at most (see setup for why it holds at most one pulse).
+    static constexpr unsigned long longestSubBlock = 256;
 
     RuvuReduzazDSPKernel();
     ~RuvuReduzazDSPKernel() override;
@@ -39,9 +46,12 @@ public:
     // After init: the rings are made for the channel count (at most two) and the sample rate.
     void setup() override;
     // Processes samples offset..offset + frames - 1 of input bus 0 into output bus 0 (in place or
-    // not). Longer calls than the block limit are processed in pieces.
+    // not), in sub-blocks that hold at most one pulse of each clock: getSubBlockFrames() samples,
+    // or up to the block limit while the clocks are slow enough.
     void process(unsigned long frames, unsigned long offset, long bus) override;
     // Any thread: posts the value; the audio thread applies it at the start of the next block.
+    // Quantize switched off keeps its meaning even when it is on again before that block: what
+    // waits, and every value posted meanwhile, applies at once (see applyParameterChanges).
     void updateParameter(unsigned long id, float value) override;
 
     // Live values for the editor, safe from any thread.
@@ -52,6 +62,8 @@ public:
     // Whether setup found a usable sample rate and channel count; until then the input passes.
     bool isPrepared() const { return prepared; }
     long getOnOffFadeSamples() const { return static_cast<long>(onOffFadeSamples); }
+    // The length of a sub-block that holds at most one pulse whatever the loops and the tempo.
+    unsigned long getSubBlockFrames() const { return subBlockFrames; }
 
     static constexpr std::array<double, 6> speedFactors{1.0, 0.75, 2.0 / 3.0, 0.5, 1.0 / 3.0, 0.25};
     // Loops per quarter note, from four per quarter to one per eight bars.
@@ -76,7 +88,9 @@ public:
     int64_t onOffFadeSamples = 0;
 
 private:
-    void processBlock(unsigned long frames, unsigned long offset, long bus);
+    // One sub-block; `context` holds the tempo and the beat of its first sample, `offset` is its
+    // position in the buses.
+    void processBlock(unsigned long frames, unsigned long offset, long bus, const MusicalContextStruct& context);
     // Calls visit(channel, in, out) for each processed channel that has an output; `in` is null
     // where the channel has no input.
     template <typename Visit>
@@ -84,13 +98,25 @@ private:
     void passThrough(unsigned long frames, unsigned long offset);
     void processChannels(unsigned long frames, unsigned long offset);
     void computeCrossovers(unsigned long frames);
-    // The mailbox: every posted value is applied once, in id order.
+    // The mailbox: every posted value is applied once, in id order; when quantize went off since
+    // the last time, first quantize off, then the other values, then quantize's latest value.
     void applyParameterChanges();
     void applyParameter(unsigned long id, float value);
+    // The longest sub-block that holds at most one pulse of each clock at its present rates.
+    unsigned long pulseFreeFrames(double quarterPerSample) const;
     unsigned long processedChannels() const;
+
+    // Set in the mask, with quantize's own bit, whenever quantize is posted off.
+    static constexpr uint64_t quantizeWentOff = uint64_t(1) << 63;
 
     std::array<std::atomic<float>, parameterSlots> postedValues{};
     std::atomic<uint64_t> postedMask{0};
+    // The beat of the call's sub-blocks, counted as the clocks count (audio thread only); it lags
+    // the end of the last call by timelineLag samples of timelineLagStep quarter notes.
+    HostTimeline timeline;
+    unsigned long timelineLag = 0;
+    double timelineLagStep = 0.0;
+    unsigned long subBlockFrames = longestSubBlock;
     bool prepared = false;
     bool rampAtRest = false;
 };

@@ -42,7 +42,8 @@ bool RuvuReduzazProcessor::resetKernelQuantize(const juce::ValueTree& tree)
     // "SlowDownQuantize" (0 when absent, as in every tree of this product), so that the kernel's
     // pending loop and speed changes do not wait on the old quantize setting. Only the kernel is
     // told: the host parameter keeps its value, so the host sees no passing write (it would
-    // record it as an automation event).
+    // record it as an automation event). The kernel keeps that quantize was off even when it is
+    // on again before its next block, so what the new tree brings applies at once.
     const auto* element = getParameters()->getParameter(quantizeId);
     const auto* current = getParameterTree().getRawParameterValue(quantizeId);
     if (element == nullptr || current == nullptr)

@@ -4,6 +4,21 @@
 #include <cerrno>
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TESTSUPPORT_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESTSUPPORT_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+#if defined(TESTSUPPORT_SANITIZER_ALLOCATOR)
+// AddressSanitizer replaces the heap: memory from its allocator (operator new, strdup and the
+// like) must never reach glibc's free, so instead of wrapping malloc the counter uses the
+// sanitizer's allocation hooks, which see the same calls.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+#else
 // glibc's own entry points, which our wrappers forward to.
 extern "C"
 {
@@ -13,6 +28,7 @@ void* __libc_realloc(void*, std::size_t);
 void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 }
+#endif
 
 namespace
 {
@@ -27,6 +43,22 @@ inline void noteHeapOperation()
 }
 } // namespace
 
+#if defined(TESTSUPPORT_SANITIZER_ALLOCATOR)
+namespace
+{
+void onAllocation(const volatile void*, std::size_t)
+{
+    noteHeapOperation();
+}
+
+void onRelease(const volatile void*)
+{
+    noteHeapOperation();
+}
+
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onAllocation, onRelease);
+} // namespace
+#else
 extern "C"
 {
 void* malloc(std::size_t size)
@@ -76,6 +108,7 @@ int posix_memalign(void** result, std::size_t alignment, std::size_t size)
     return 0;
 }
 }
+#endif
 
 namespace testsupport
 {

@@ -8,7 +8,8 @@ namespace testsupport
 
 // Counts the heap operations (malloc, calloc, realloc, free, aligned allocations, and so
 // operator new/delete) made by the calling thread while an instance is alive.
-// The counting is done by malloc-family wrappers linked into every test executable.
+// The counting is done by malloc-family wrappers linked into every test executable (under
+// AddressSanitizer, which brings its own heap, by the sanitizer's allocation hooks).
 class AllocationCounter
 {
 public:

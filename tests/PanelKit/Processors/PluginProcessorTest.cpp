@@ -330,6 +330,68 @@ TEST_F(PluginProcessorAudio, TheBlockLoopFlushesDenormalsAndAllocatesNothing)
         EXPECT_TRUE(call.denormalsFlushed);
 }
 
+// Bypass as a host switches it: the output fades to the input over 10 ms (480 samples at 48 kHz)
+// and back, with the kernel processing every block meanwhile.
+TEST_F(PluginProcessorAudio, BypassFadesToTheInputAndBackWhileTheKernelRunsOn)
+{
+    RecordingEffectProcessor processor;
+    processor.recorder.writesConstant = 0.0f;
+    processor.prepareToPlay(48000.0, 512);
+    constexpr int fadeSamples = 480;
+    juce::MidiBuffer midi;
+    auto run = [&](bool bypassed) {
+        juce::AudioBuffer<float> buffer(2, 512);
+        for (int channel = 0; channel < 2; ++channel)
+            juce::FloatVectorOperations::fill(buffer.getWritePointer(channel), 1.0f, 512);
+        processor.recorder.processCalls.clear();
+        if (bypassed)
+            processor.processBlockBypassed(buffer, midi);
+        else
+            processor.processBlock(buffer, midi);
+        EXPECT_FALSE(processor.recorder.processCalls.empty()) << "the kernel stopped";
+        return buffer;
+    };
+    // The input is 1 and the kernel writes 0: the output shows the effect's share.
+    auto expectFade = [&](const juce::AudioBuffer<float>& buffer, bool towardsInput) {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+            {
+                const float inputShare = std::min(1.0f, (float)(i + 1) / fadeSamples);
+                const float expected = towardsInput ? inputShare : 1.0f - inputShare;
+                ASSERT_NEAR(buffer.getSample(channel, i), expected, 1e-4f) << "channel " << channel << ", sample " << i;
+            }
+    };
+    auto expectConstant = [](const juce::AudioBuffer<float>& buffer, float value) {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ(buffer.getSample(channel, i), value) << "channel " << channel << ", sample " << i;
+    };
+
+    expectConstant(run(false), 0.0f);
+    expectFade(run(true), true);
+    expectConstant(run(true), 1.0f);
+    expectFade(run(false), false);
+    expectConstant(run(false), 0.0f);
+
+    // Bypassed, the block loop allocates nothing either.
+    run(true);
+    juce::AudioBuffer<float> buffer(2, 512);
+    EXPECT_NO_ALLOCATION(processor.processBlockBypassed(buffer, midi));
+}
+
+TEST_F(PluginProcessorAudio, BypassedBeforePrepareToPlayTheInputPasses)
+{
+    RecordingEffectProcessor processor;
+    auto buffer = noiseBuffer(2, 64);
+    const auto input = buffer;
+    juce::MidiBuffer midi;
+    processor.processBlockBypassed(buffer, midi);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ(buffer.getSample(channel, i), input.getSample(channel, i));
+    EXPECT_TRUE(processor.recorder.processCalls.empty());
+}
+
 TEST_F(PluginProcessorAudio, TransportReachesTheKernelAndUnusableValuesKeepTheLastValidOnes)
 {
     RecordingEffectProcessor processor;

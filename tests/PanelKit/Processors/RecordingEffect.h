@@ -8,7 +8,9 @@
 #include "SignalKit/Common/Parameters/ParameterList.h"
 #include "SignalKit/Instrument/MidiKernel.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,10 @@ public:
             for (int c = 0; c < 2; ++c)
                 call.output[c] = out->getChannel((unsigned long)c);
         processCalls.push_back(call);
+        if (writesConstant)
+            for (float* out : call.output)
+                if (out != nullptr)
+                    std::fill(out + offset, out + offset + frames, *writesConstant);
     }
     void handleMIDIEvent(unsigned char* data, long long, long long samplePosition) override
     {
@@ -102,6 +108,8 @@ public:
     std::vector<Ramp> ramps;
     int setups = 0;
     int latency = 0;
+    // When set, the kernel writes this value into its output instead of leaving the input there.
+    std::optional<float> writesConstant;
     std::function<void()> onDestruction;
 };
 

@@ -507,23 +507,147 @@ TEST(RuvuReduzazDSPKernelTest, NeverLouderThanTheInputFromAPreRoll)
 
 TEST(RuvuReduzazDSPKernelTest, BlockSizeDoesNotChangeTheOutput)
 {
-    // Settings that take effect at once (a quantized change of loop rate takes effect for the
-    // clock from the next block, and a ramp's steps follow the blocks).
+    // Settings that take effect at once or at a pulse both loop rates share, including loops
+    // short enough for several pulses in a block of 4096: every pulse restarts its loop whatever
+    // the host's block size. (A quantized loop rate whose pulses fall between the old one's takes
+    // effect for the clock from the next sub-block, and a ramp's steps follow the blocks.)
+    struct Case
+    {
+        const char* name;
+        double rate;
+        double tempo;
+        float sequencerSteps; // "SequencerStepsPerBeat", or -1 to keep "1/16"
+        float slowDownLoop;   // "SlowDownLoopSize" with quantize off, or -1 to keep "4 bars"
+        bool beatGiven = true; // otherwise the kernel counts the beat from 0 by itself
+    };
+    const Case cases[] = {
+        {"defaults", 44100.0, 120.0, -1.0f, -1.0f},
+        {"speed sequencer at 1/32", 44100.0, 120.0, 7.0f, -1.0f},
+        {"speed sequencer at 1/16T", 44100.0, 120.0, 6.0f, -1.0f},
+        {"slow-down and time-stop loops of 1/16 at 180 bpm", 44100.0, 180.0, -1.0f, 0.0f},
+        {"everything as short as it gets at 1000 bpm", 44100.0, 1000.0, 7.0f, 0.0f},
+        {"1/32 at 1000 bpm and 32 kHz", 32000.0, 1000.0, 7.0f, 0.0f},
+        {"1/32 and 1/16 loops without a beat from the host", 44100.0, 180.0, 7.0f, 0.0f, false},
+    };
     const std::vector<float> input = testsupport::noise(98304, 9);
-    std::vector<float> reference;
-    for (unsigned long blockSize : {512ul, 64ul, 4096ul})
+    for (const Case& c : cases)
+    {
+        std::vector<float> reference;
+        for (unsigned long blockSize : {512ul, 64ul, 4096ul})
+        {
+            KernelRig rig(c.rate);
+            rig.tempo = c.tempo;
+            rig.beat = c.beatGiven ? 0.3 : std::numeric_limits<double>::quiet_NaN();
+            rig.set(Id::stepValue(3), 0.3f);
+            rig.set(Id::stepValue(7), 0.7f);
+            if (c.sequencerSteps >= 0.0f)
+                rig.set(Id::SequencerStepsPerBeat, c.sequencerSteps);
+            if (c.slowDownLoop >= 0.0f)
+            {
+                rig.set(Id::SlowDownQuantize, 0.0f);
+                rig.set(Id::SlowDownLoopSize, c.slowDownLoop);
+            }
+            std::vector<float> left = input;
+            std::vector<float> right(input.rbegin(), input.rend());
+            rig.run(left, right, blockSize);
+            if (reference.empty())
+                reference = left;
+            else
+                EXPECT_TRUE(testsupport::buffersNear(left, reference, 0.0f)) << c.name << ", blocks of " << blockSize;
+        }
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, SubBlocksNeverHoldTwoPulsesOfAClock)
+{
+    // The clocks at their fastest: the sequencer at "1/32", the slow-down at "1/16", at the
+    // 1000 bpm ceiling.
+    for (double rate : {32000.0, 44100.0, 48000.0, 96000.0})
+    {
+        KernelRig rig(rate);
+        EXPECT_EQ(rig.kernel.getSubBlockFrames(), rate >= 44100.0 ? 256u : 219u) << rate;
+        rig.tempo = 1000.0;
+        rig.set(Id::SequencerStepsPerBeat, 7.0f);
+        rig.set(Id::SlowDownQuantize, 0.0f);
+        rig.set(Id::SlowDownLoopSize, 0.0f);
+        std::vector<float> audio(20000, 0.0f);
+        rig.run(audio, 64);
+        long last[2] = {-1000000, -1000000};
+        long shortest[2] = {1000000, 1000000};
+        for (long start = 0; start < long(rate); start += 64)
+        {
+            std::vector<float> block(64, 0.0f);
+            rig.run(block, 64);
+            const float* pulses[2] = {rig.kernel.speedSequencer.pulseBuffer.data, rig.kernel.slowDown.pulseBuffer.data};
+            for (int clock = 0; clock < 2; ++clock)
+                for (long i = 0; i < 64; ++i)
+                    if (pulses[clock][i] > 0.0f)
+                    {
+                        shortest[clock] = std::min(shortest[clock], start + i - last[clock]);
+                        last[clock] = start + i;
+                    }
+        }
+        EXPECT_GT(shortest[0], long(rig.kernel.getSubBlockFrames())) << rate;
+        EXPECT_GT(shortest[1], long(rig.kernel.getSubBlockFrames())) << rate;
+        EXPECT_LE(shortest[0], long(rate * 60.0 / 1000.0 / 8.0) + 1) << rate;
+    }
+}
+
+TEST(RuvuReduzazDSPKernelTest, QuantizeOffForLessThanABlockStillAppliesWhatWaits)
+{
+    // Quantize off and on again before the audio thread's next block (as around a replaced
+    // parameter tree), from another thread: what waits and what came meanwhile apply at once.
+    struct Case
+    {
+        const char* name;
+        bool newValuesInBetween;
+        double loop;   // expected in force
+        double factor; // expected in force
+    };
+    const Case cases[] = {
+        {"new loop and speed between off and on", true, 1.0, 1.0},
+        {"off and on only: what waited", false, 0.5, 0.25},
+    };
+    for (const Case& c : cases)
     {
         KernelRig rig;
-        rig.beat = 0.3;
-        rig.set(Id::stepValue(3), 0.3f);
-        rig.set(Id::stepValue(7), 0.7f);
-        std::vector<float> left = input;
-        std::vector<float> right(input.rbegin(), input.rend());
-        rig.run(left, right, blockSize);
-        if (reference.empty())
-            reference = left;
-        else
-            EXPECT_TRUE(testsupport::buffersNear(left, reference, 0.0f)) << "blocks of " << blockSize;
+        std::vector<float> audio(44100, 0.0f);
+        rig.run(audio); // one second into the first bar: the next slow-down pulse is a second away
+        rig.set(Id::SlowDownLoopSize, 4.0f); // two quarters a loop
+        rig.set(Id::SlowDownFactor, 5.0f);   // a quarter of the speed
+        // Blocks of one sub-block, so that the speed buffer holds the whole block.
+        const unsigned long size = rig.kernel.getSubBlockFrames();
+        std::vector<float> block(size, 0.0f);
+        rig.run(block, size);
+        ASSERT_TRUE(rig.kernel.isWaiting()) << c.name;
+
+        std::thread host([&] {
+            rig.set(Id::SlowDownQuantize, 0.0f);
+            if (c.newValuesInBetween)
+            {
+                rig.set(Id::SlowDownLoopSize, 3.0f); // a quarter a loop
+                rig.set(Id::SlowDownFactor, 0.0f);   // full speed
+            }
+            rig.set(Id::SlowDownQuantize, 1.0f);
+        });
+        host.join();
+        rig.run(block, size);
+
+        RuvuReduzazDSPKernel& kernel = rig.kernel;
+        EXPECT_FALSE(kernel.isWaiting()) << c.name;
+        EXPECT_TRUE(kernel.slowDown.engine.quantize) << c.name;
+        EXPECT_EQ(kernel.slowDown.loop, c.loop) << c.name;
+        EXPECT_EQ(kernel.slowDown.clock.getPulsesPerQuarter(), c.loop) << c.name;
+        EXPECT_EQ(kernel.slowDown.engine.getStepPerQuarter(), c.loop) << c.name;
+        EXPECT_EQ(kernel.slowDown.factor, c.factor) << c.name;
+        const float* speed = kernel.slowDown.speedBuffer.data;
+        EXPECT_TRUE(std::all_of(speed, speed + size, [&](float s) { return s == float(c.factor); })) << c.name;
+
+        // Quantize is on again: the next change waits.
+        rig.set(Id::SlowDownLoopSize, 9.0f);
+        rig.run(block, size);
+        EXPECT_TRUE(kernel.isWaiting()) << c.name;
+        EXPECT_EQ(kernel.slowDown.loop, c.loop) << c.name;
     }
 }
 

@@ -258,3 +258,93 @@ TEST(RuvuReduzazProcessorState, FavouritesTravelBetweenTheSettingsFileAndTheStor
     EXPECT_TRUE(presetNamed(*effect->getPresetManager(), "BRAKE LIGHTS")->favorite);
     AppProperties().saveFavoritePresets({});
 }
+
+namespace
+{
+// A host playing at 120 bpm from the first beat on.
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo position;
+        position.setBpm(120.0);
+        position.setPpqPosition(beat);
+        position.setIsPlaying(true);
+        return position;
+    }
+    double beat = 0.0;
+};
+
+int indexOf(RuvuReduzazProcessor& effect, const char* id)
+{
+    auto& parameter = hostParameter(effect, id);
+    return juce::roundToInt(parameter.convertFrom0to1(parameter.getValue()));
+}
+} // namespace
+
+TEST(RuvuReduzazProcessorState, AReplacementDuringPlaybackChangesTheLoopAndSpeedInUseAtOnce)
+{
+    for (const bool throughHostState : {false, true})
+    {
+        SCOPED_TRACE(throughHostState ? "host state" : "preset load");
+        auto effect = createEffect();
+        ASSERT_NE(effect, nullptr);
+        auto* kernel = dynamic_cast<RuvuReduzazDSPKernel*>(effect->getKernel());
+        ASSERT_NE(kernel, nullptr);
+        effect->prepareToPlay(44100.0, 512);
+        PlayingHead head;
+        effect->setPlayHead(&head);
+        auto process = [&] {
+            juce::AudioBuffer<float> buffer(2, 512);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            effect->processBlock(buffer, midi);
+            head.beat += 512.0 * 2.0 / 44100.0;
+        };
+
+        // In force while playing with quantize on: 4 bars a loop at a third of the speed.
+        auto set = [&](const char* id, float value) {
+            auto& parameter = hostParameter(*effect, id);
+            parameter.setValueNotifyingHost(parameter.convertTo0to1(value));
+        };
+        set("SlowDownQuantize", 0.0f);
+        set("SlowDownLoopSize", 8.0f);
+        set("SlowDownFactor", 4.0f);
+        process();
+        set("SlowDownQuantize", 1.0f);
+        for (int block = 0; block < 20; ++block)
+            process();
+        ASSERT_EQ(kernel->slowDown.loop, 0.0625);
+        ASSERT_EQ(kernel->slowDown.factor, RuvuReduzazDSPKernel::speedFactors[4]);
+        ASSERT_FALSE(kernel->isWaiting());
+
+        // The next slow-down pulse is at bar 4, some 8 seconds away.
+        if (throughHostState)
+        {
+            auto tree = effect->getCurrentTreeState();
+            tree.getChildWithProperty("id", "SlowDownLoopSize").setProperty("value", 3.0f, nullptr);
+            tree.getChildWithProperty("id", "SlowDownFactor").setProperty("value", 0.0f, nullptr);
+            juce::MemoryBlock state;
+            if (auto xml = tree.createXml())
+                juce::AudioProcessor::copyXmlToBinary(*xml, state);
+            effect->setStateInformation(state.getData(), (int)state.getSize());
+        }
+        else
+            ASSERT_TRUE(effect->getPresetManager()->setPreset("Black Hole", true));
+        const int loop = indexOf(*effect, "SlowDownLoopSize");
+        const int factor = indexOf(*effect, "SlowDownFactor");
+        ASSERT_NE(loop, 8);
+        ASSERT_NE(factor, 4);
+        ASSERT_EQ(indexOf(*effect, "SlowDownQuantize"), 1);
+
+        process();
+        EXPECT_EQ(kernel->slowDown.loop, RuvuReduzazDSPKernel::loopSizes[(size_t)loop]);
+        EXPECT_EQ(kernel->slowDown.factor, RuvuReduzazDSPKernel::speedFactors[(size_t)factor]);
+        EXPECT_FALSE(kernel->isWaiting());
+        EXPECT_TRUE(kernel->slowDown.engine.quantize);
+        const float* speed = kernel->slowDown.speedBuffer.data;
+        EXPECT_EQ(speed[0], (float)RuvuReduzazDSPKernel::speedFactors[(size_t)factor]);
+        effect->setPlayHead(nullptr);
+    }
+}

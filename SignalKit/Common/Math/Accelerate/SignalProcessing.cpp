@@ -603,8 +603,10 @@ void SignalProcessing::biquad(const float* in, const float* coefficients, float*
 {
     if (state == nullptr)
     {
-        // Without a history to filter with, the block passes through unfiltered.
-        std::memmove(out, in, n * sizeof(float));
+        // Without a history to filter with, the block passes through unfiltered. An empty block
+        // may come with null buffers, which memmove must not be given even for 0 bytes.
+        if (n > 0)
+            std::memmove(out, in, n * sizeof(float));
         return;
     }
     // Every state is made by biquad_createState. Each input is read before the output at its

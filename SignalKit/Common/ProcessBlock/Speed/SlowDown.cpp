@@ -14,6 +14,10 @@ namespace
 // Loops longer than this (about 6 hours at 48 kHz) come only from absurd tempos.
 constexpr int64_t maxLoopLength = int64_t(1) << 40;
 
+// The host's position counts as a jump when it is further than this many samples' worth from
+// where the previous block ended: more than any rounding, far less than any cycle or seek.
+constexpr double jumpToleranceSamples = 1.0;
+
 // Speeds outside 0..1 would read audio that is not recorded yet; NaN becomes 0 (frozen).
 inline float sanitizeSpeed(float speed)
 {
@@ -54,6 +58,7 @@ void SlowDown::init(int channels, double newSampleRate)
     active = false;
     resyncRequested = false;
     restartOffset = 0;
+    positionKnown = false;
 
     if (!rateUsable || channels <= 0)
         return;
@@ -116,14 +121,10 @@ void SlowDown::processContext(const float* trigger, MusicalContextStruct context
                                                  : std::max<int64_t>(1, static_cast<int64_t>(length));
 
     computeTransportEnvelopes(playing, frames);
+    const bool jumped = hostPositionJumped(context, frames, offset);
 
     if (playing)
     {
-        if (!wasPlaying || resyncRequested)
-        {
-            alignHeads(offset, wasPlaying);
-            resyncRequested = false;
-        }
         if (trigger != nullptr)
         {
             for (unsigned long i = 0; i < frames; ++i)
@@ -135,10 +136,47 @@ void SlowDown::processContext(const float* trigger, MusicalContextStruct context
                 }
             }
         }
+        // A jump (the host cycles or seeks) realigns the heads as a transport start does, but with
+        // a crossfade. Not when a pulse restarts the loop on the beat within the crossfade: the
+        // restart would cut the heard head off before it faded out.
+        const int64_t window = std::min<int64_t>(loopLength / 2, fadeSamples);
+        const bool pulseInWindow = restartOffset < static_cast<int64_t>(frames) && restartOffset < window;
+        const bool realignAfterJump = jumped && !pulseInWindow;
+        if (!wasPlaying || resyncRequested || realignAfterJump)
+        {
+            alignHeads(offset, wasPlaying);
+            resyncRequested = false;
+        }
     }
 
     active = wetEnvelope[0] > 0.0f;
     wasPlaying = playing;
+}
+
+bool SlowDown::hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset)
+{
+    // The previous block ends where its start moved on by its length, at the mean of the two
+    // blocks' tempos (a tempo ramp between them is no jump).
+    const double quartersPerSample = timeline.quarterNotesPerSample(sampleRate);
+    const double expected =
+        previousBlockBeat + double(previousFrames) * (0.5 * (previousQuartersPerSample + quartersPerSample));
+    // A position the host does not give, or repeats unchanged from the previous block (a host that
+    // does not move it, or a long block processed in parts), is taken as the continuation.
+    const bool given = std::isfinite(context.beatPosition);
+    const bool moved = given && context.beatPosition != previousHostBeat;
+    const double blockBeat =
+        given ? timeline.getBeatPosition() + double(offset) * quartersPerSample : expected;
+
+    const bool jumped = positionKnown && wasPlaying && moved &&
+                        !(std::fabs(blockBeat - expected) <= jumpToleranceSamples * quartersPerSample);
+
+    positionKnown = std::isfinite(blockBeat);
+    previousBlockBeat = positionKnown ? blockBeat : 0.0;
+    previousQuartersPerSample = quartersPerSample;
+    previousFrames = frames;
+    if (given)
+        previousHostBeat = context.beatPosition;
+    return jumped;
 }
 
 void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
@@ -189,10 +227,15 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
         sinceBoundary = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
     }
     const int64_t ring = static_cast<int64_t>(ringLength);
+    const double maximumLag = double(getMaximumLag());
 
     for (auto& statePointer : channelStates)
     {
         ChannelState& state = *statePointer;
+        // A head placed that far would lag beyond what the ring holds (a loop much longer than
+        // the ring): its loop starts now instead.
+        const int64_t since =
+            double(sinceBoundary) * (1.0 - double(state.speed)) < maximumLag ? sinceBoundary : 0;
         if (continuePlayback)
         {
             // The heard head fades out from where it is while the aligned one fades in.
@@ -202,9 +245,10 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
             state.previousSpeed = state.speed;
             state.fadePosition = 0;
         }
-        state.loopPosition = sinceBoundary;
-        state.readOffset.set(double(state.speed) * double(sinceBoundary));
-        state.loopStart = floorMod(state.writeIndex - sinceBoundary - 1, ring);
+        state.loopPosition = since;
+        state.readOffset.set(double(state.speed) * double(since));
+        state.loopStart = floorMod(state.writeIndex - since - 1, ring);
+        state.longestLoop = loopLength;
         if (!continuePlayback)
         {
             // The transport fade hides the start; no second head is needed.
@@ -250,9 +294,68 @@ void SlowDown::write(const float* buffer, ChannelState& state, unsigned long fra
     state.ring[ringLength] = state.ring[0];
 }
 
+int64_t SlowDown::getMaximumLag() const
+{
+    // A head lagging `lag` samples at the start of a block reads a sample no older than the ring
+    // holds after the whole block is written while lag <= ring - block. A restart waits up to one
+    // crossfade for a crossfade under way, and the old head then plays one more, each lagging at
+    // most one more sample per sample.
+    const auto ring = static_cast<int64_t>(ringLength);
+    const int64_t block = std::min<int64_t>(static_cast<int64_t>(maxFrames), ring / 4);
+    const int64_t window = std::max<int64_t>(0, std::min<int64_t>(loopLength / 2, fadeSamples));
+    return std::max(ring - block - 2 * window - 2, ring / 4);
+}
+
+unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long frames,
+                                      const SlowDownParameters& parameters) const
+{
+    // Not while a crossfade is under way: restarting would cut the fading head off.
+    const int64_t window = std::min<int64_t>(loopLength / 2, fadeSamples);
+    const int64_t earliest = state.fadePosition < window ? window - state.fadePosition : 0;
+    if (earliest >= int64_t(frames))
+        return frames;
+
+    // The loop ran far past its length without a pulse: it restarts as a pulse would restart it.
+    unsigned long restart = static_cast<unsigned long>(std::clamp<int64_t>(
+        missedPulseLimit(state.longestLoop) - state.loopPosition, earliest, int64_t(frames)));
+
+    // Before the head lags more than the ring allows. The lag grows by at most one sample per
+    // sample, so only a block that could reach the limit is searched, sample by sample, with the
+    // head's own count of speeds so that the result does not depend on the block size.
+    const double maximumLag = double(getMaximumLag());
+    const double lag = double(state.loopPosition) - state.readOffset.value();
+    if (!(lag + double(restart) < maximumLag))
+    {
+        const float* requested =
+            parameters.useBuffer && parameters.speedBuffer != nullptr ? parameters.speedBuffer : nullptr;
+        const float constant = sanitizeSpeed(parameters.speed);
+        HeadOffset head = state.readOffset;
+        for (unsigned long i = 0; i < restart; ++i)
+        {
+            if (i >= static_cast<unsigned long>(earliest) &&
+                !(double(state.loopPosition + int64_t(i)) - head.value() < maximumLag))
+                return i;
+            const float speed = requested != nullptr ? sanitizeSpeed(requested[i]) : constant;
+            if (speed != head.speed)
+            {
+                head.anchor += double(head.steps) * double(head.speed);
+                head.speed = speed;
+                head.steps = 0;
+            }
+            ++head.steps;
+        }
+    }
+    return restart;
+}
+
 void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
 {
-    const unsigned long restart = static_cast<unsigned long>(std::clamp<int64_t>(restartOffset, 0, int64_t(frames)));
+    unsigned long restart = static_cast<unsigned long>(std::clamp<int64_t>(restartOffset, 0, int64_t(frames)));
+    if (wasPlaying)
+    {
+        state.longestLoop = std::max(state.longestLoop, loopLength);
+        restart = std::min(restart, forcedRestart(state, frames, parameters));
+    }
     processRead(buffer, state, 0, restart, parameters);
     if (restart < frames)
     {
@@ -272,6 +375,7 @@ void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned l
     state.fadePosition = 0;
     state.loopPosition = 0;
     state.readOffset.set(0.0);
+    state.longestLoop = loopLength;
     state.loopStart = floorMod(state.writeIndex - static_cast<int64_t>(frames - at) - 1,
                                static_cast<int64_t>(ringLength));
 }

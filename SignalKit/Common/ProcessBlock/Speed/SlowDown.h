@@ -24,6 +24,9 @@ struct SlowDownParameters
 // jumping back to "now", so the sound is slowed within each loop and catches up at the next.
 // A crossfade hides every jump, the output fades out as the speed nears 0, and short fades follow
 // the host transport: while it runs the output is the head's signal, while stopped the input.
+// The heads realign to the beat when the host's position jumps while playing (a cycle or a
+// seek). A loop also restarts without a pulse when it has run far past its length, and before
+// its head would lag so far behind that it read audio the ring no longer holds.
 class SlowDown : public MultiChannelProcessBlock<SlowDownParameters>
 {
 public:
@@ -68,6 +71,7 @@ public:
         float speed = 1.0f;             // speed of the latest sample
         float previousSpeed = 0.0f;     // speed when the head last jumped; the old head keeps it
         int64_t fadePosition = INT64_MAX; // samples since the head last jumped
+        int64_t longestLoop = 0;        // the longest loop length in force since the loop started
     };
 
     SlowDown();
@@ -82,9 +86,9 @@ public:
                  SlowDownParameters parameters) override;
 
     // Once per block before process: loop length, transport fades, alignment to the beat after a
-    // transport start or a resync, and the sample at which the loop restarts (the first pulse of
-    // `trigger`). `offset` is the position of this block within the host block whose start the
-    // context describes.
+    // transport start, a resync or a jump of the host's position while playing, and the sample at
+    // which the loop restarts (the first pulse of `trigger`). `offset` is the position of this
+    // block within the host block whose start the context describes.
     void processContext(const float* trigger, MusicalContextStruct context, TransportStateStruct transport,
                         unsigned long frames, unsigned long offset);
 
@@ -100,6 +104,13 @@ public:
     int64_t getTransportFadeSamples() const { return transportFadeSamples; }
     uint64_t getRingLength() const { return ringLength; }
     const ChannelState* getChannelState(unsigned long channel) const;
+    // The most a head may lag behind the input, in samples: the ring less room for the largest
+    // block and for the crossfades around a restart, so that every read finds recorded audio.
+    int64_t getMaximumLag() const;
+    // A loop restarts without a pulse when its position reaches this many samples: twice the
+    // longest loop length in force since it started (pulses may come up to a loop late, as an
+    // alignment counts whole samples per loop), and a little more for rounding.
+    static int64_t missedPulseLimit(int64_t longestLoop) { return 2 * longestLoop + 2; }
 
     // Channel 0's position in its loop, 0..1 (the progress display). Safe from any thread.
     float getProgression() const { return progression.load(std::memory_order_relaxed); }
@@ -119,7 +130,12 @@ private:
                      const SlowDownParameters& parameters);
     void processCrossfade(float* output, ChannelState& state, unsigned long count);
     void computeTransportEnvelopes(bool playing, unsigned long frames);
+    bool hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset);
     void alignHeads(unsigned long offset, bool continuePlayback);
+    // The sample of the block at which the loop must restart without a pulse (never while a
+    // crossfade is under way); `frames` when it need not.
+    unsigned long forcedRestart(const ChannelState& state, unsigned long frames,
+                                const SlowDownParameters& parameters) const;
     void publish(const ChannelState& state);
 
     // Positions (loop start + offset) of a head after each of `count` steps at `speeds`.
@@ -149,6 +165,13 @@ private:
     int64_t restartOffset = 0;
     bool resyncRequested = false;
     HostTimeline timeline;
+    // Where the previous block started on the host's timeline and how long it was, so that the
+    // next one can tell a continuation from a jump.
+    bool positionKnown = false;
+    double previousBlockBeat = 0.0;
+    double previousQuartersPerSample = 0.0;
+    double previousHostBeat = 0.0;
+    unsigned long previousFrames = 0;
 
     Buffer<float> readOutput{maxFrames};
     Buffer<float> oldOutput{maxFrames};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Speed/SlowDown.h"
+#include "SignalKit/Common/ProcessBlock/Sync/Clock.h"
 
 #include "support/AllocationCounter.h"
 #include "support/BufferCompare.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -24,13 +26,25 @@ struct SlowDownRun : testsupport::HostBlocks
     std::vector<float> triggers;  // one per sample; empty: no pulses
     std::vector<float> speeds;    // one per sample; empty: `speed` throughout
     float speed = 1.0f;
+    // The host's beat position for the block starting at a sample; empty: the steady timeline.
+    std::function<double(unsigned long start)> beatAt;
+    // Called after each block, with the engine as it left it.
+    std::function<void(unsigned long start, unsigned long frames, const SlowDown& engine)> afterBlock;
 
     SlowDownRun() { sampleRate = 44100.0; }
 
     std::vector<float> run(SlowDown& engine, std::vector<float> audio) const
     {
-        forEachBlock(audio.size(), [&](unsigned long start, unsigned long frames, const MusicalContextStruct& context,
+        // The engine reads one trigger and one speed per processed sample.
+        if ((!triggers.empty() && triggers.size() < audio.size()) || (!speeds.empty() && speeds.size() < audio.size()))
+        {
+            ADD_FAILURE() << "triggers or speeds shorter than the audio";
+            return audio;
+        }
+        forEachBlock(audio.size(), [&](unsigned long start, unsigned long frames, MusicalContextStruct context,
                                        const TransportStateStruct& transport) {
+            if (beatAt)
+                context.beatPosition = beatAt(start);
             engine.processContext(triggers.empty() ? nullptr : triggers.data() + start, context, transport, frames,
                                   0);
             SlowDownParameters parameters;
@@ -38,10 +52,32 @@ struct SlowDownRun : testsupport::HostBlocks
             parameters.speedBuffer = speeds.empty() ? nullptr : speeds.data() + start;
             parameters.useBuffer = !speeds.empty();
             engine.process(audio.data() + start, frames, 0, parameters);
+            if (afterBlock)
+                afterBlock(start, frames, engine);
         });
         return audio;
     }
 };
+
+// The largest change from one output sample to the next from `from` on. With an index ramp as
+// input a head moves by at most one per sample, and a crossfade between two heads `gap` samples
+// apart by at most gap / window more; a read across the ring's write point jumps by a whole ring.
+float largestStep(const std::vector<float>& output, size_t from = 1)
+{
+    float largest = 0.0f;
+    for (size_t i = std::max<size_t>(from, 1); i < output.size(); ++i)
+        largest = std::max(largest, std::fabs(output[i] - output[i - 1]));
+    return largest;
+}
+
+// The age in samples of the oldest input an index ramp's output played.
+double oldestRead(const std::vector<float>& output)
+{
+    double oldest = 0.0;
+    for (size_t i = 0; i < output.size(); ++i)
+        oldest = std::max(oldest, double(i) - double(output[i]));
+    return oldest;
+}
 
 std::vector<float> pulsesEvery(unsigned long length, unsigned long period, unsigned long first = 0)
 {
@@ -449,6 +485,7 @@ TEST(SlowDownTest, AnUnusableTempoKeepsTheLastOne)
         const int64_t loopLength = engine.getLoopLength();
 
         SlowDownRun bad = good;
+        bad.triggers = pulsesEvery(8192, 700);
         bad.tempo = tempo;
         bad.startBeat = std::isfinite(tempo) ? 1.5 : nan;
         const std::vector<float> output = bad.run(engine, testsupport::noise(8192, 5));
@@ -465,20 +502,20 @@ TEST(SlowDownTest, AChangeOfLoopRateRealignsAtOnceUnlessQuantized)
     for (bool quantize : {false, true})
     {
         SlowDown engine;
-        prepare(engine, 44100.0, 4.0);
+        prepare(engine, 44100.0, 1.0); // loops of 22050 samples
         engine.quantize = quantize;
         SlowDownRun run;
-        run.startBeat = 0.0;
-        run.run(engine, std::vector<float>(10000, 0.0f)); // 10000 samples into the loop
-        EXPECT_EQ(engine.getChannelState(0)->loopPosition, 10000);
+        run.startBeat = 0.5;
+        run.run(engine, std::vector<float>(11025, 0.0f)); // from half a loop to the loop's end
+        EXPECT_EQ(engine.getChannelState(0)->loopPosition, 22050);
 
-        engine.setStepPerQuarter(1.0); // loops of 22050 samples
+        engine.setStepPerQuarter(4.0); // loops of 5512 samples
         MusicalContextStruct context;
-        context.beatPosition = 30000 * 2.0 / 44100.0; // sample 30000: 7950 into a loop
+        context.beatPosition = 1.0; // where the run ended, sample 22050: 2 into a loop
         TransportStateStruct transport;
         transport.playing = true;
         engine.processContext(nullptr, context, transport, 64, 0);
-        EXPECT_EQ(engine.getChannelState(0)->loopPosition, quantize ? 10000 : 7950) << "quantize " << quantize;
+        EXPECT_EQ(engine.getChannelState(0)->loopPosition, quantize ? 22050 : 2) << "quantize " << quantize;
     }
 }
 
@@ -501,4 +538,241 @@ TEST(SlowDownTest, ProcessingDoesNotAllocate)
             engine.process(audio.data(), 4096, 0, SlowDownParameters{0.0f, speeds.data(), true});
         }
     });
+}
+
+namespace
+{
+
+// The pulses a clock gives at every loop start of a run (as the effects' clocks do).
+std::vector<float> clockPulses(const testsupport::HostBlocks& blocks, unsigned long total, double loopsPerQuarter)
+{
+    Clock clock;
+    clock.init(1, blocks.sampleRate);
+    clock.setPulsesPerQuarter(loopsPerQuarter);
+    std::vector<float> pulses(total, 0.0f);
+    blocks.forEachBlock(total, [&](unsigned long start, unsigned long frames, const MusicalContextStruct& context,
+                                   const TransportStateStruct& transport) {
+        clock.updateContext(context, transport);
+        clock.process(pulses.data() + start, frames, 0, nullptr);
+    });
+    return pulses;
+}
+
+} // namespace
+
+TEST(SlowDownTest, AHostCyclingARegionWithoutALoopStartRealignsAtEveryCycle)
+{
+    // Loops of 8 bars (16 s at 120 bpm) while the host cycles bars 3 to 4 (beats 8 to 16): the
+    // grid never reaches a loop start, so the clock gives no pulse at all.
+    SlowDown engine;
+    prepare(engine, 48000.0, 1.0 / 32.0, 32);
+    const int64_t loop = 768000;
+    ASSERT_EQ(engine.getLoopLength(), loop);
+    const unsigned long cycle = 192000;  // 8 beats
+    const int64_t cycleStart = 192000;   // beat 8 lies a quarter into a loop
+    SlowDownRun run;
+    run.sampleRate = 48000.0;
+    run.speed = 0.25f;
+    run.beatAt = [&](unsigned long start) { return 8.0 + double(start % cycle) / 24000.0; };
+    int64_t furthest = 0;
+    float highestProgression = 0.0f;
+    std::vector<int64_t> afterEachJump;
+    run.afterBlock = [&](unsigned long start, unsigned long frames, const SlowDown& slowDown) {
+        const int64_t position = slowDown.getChannelState(0)->loopPosition;
+        furthest = std::max(furthest, position);
+        highestProgression = std::max(highestProgression, slowDown.getProgression());
+        if (start % cycle == 0)
+            afterEachJump.push_back(position - int64_t(frames));
+    };
+    const std::vector<float> output = run.run(engine, testsupport::indexRamp(12 * cycle));
+
+    // Every cycle starts the loop a quarter in again, so it never runs past half its length.
+    EXPECT_EQ(afterEachJump, std::vector<int64_t>(12, cycleStart));
+    EXPECT_LE(furthest, 2 * cycleStart);
+    EXPECT_LE(highestProgression, 0.5f + 1e-3f);
+    // The head never lags more than within one loop at quarter speed, and it never jumps but
+    // through a crossfade (5 ms): no read crosses the ring's write point.
+    EXPECT_LE(oldestRead(output), 0.75 * double(loop));
+    EXPECT_LE(largestStep(output), 1.0 + 0.75 * double(loop) / 240.0);
+}
+
+TEST(SlowDownTest, ASeekWhilePlayingRealignsTheHeads)
+{
+    // Loops of a quarter note (24000 samples), half speed, 40 blocks of 512 from beat 0; then the
+    // host gives the position of the next block (sample 20480 of the run).
+    struct Case
+    {
+        const char* name;
+        double beat;
+        bool moving;          // the host moves its position on from there (or repeats it)
+        bool pulse;           // the clock pulses at the block's first sample
+        bool realigned;       // the heads start from the new position
+        int64_t loopPosition; // where the new position lies in its loop
+    };
+    const double steady = 20480.0 / 24000.0;
+    const Case cases[] = {
+        {"seek forward", 10.25, true, false, true, 6000},
+        {"seek back", 2.5, true, false, true, 12000},
+        {"seek onto a loop start, with its pulse", 5.0, true, true, true, 0},
+        {"rounding of the host's position", steady + 0.01 / 24000.0, true, false, false, 20480},
+        {"the host stops moving its position", 19968.0 / 24000.0, false, false, false, 20480},
+    };
+    const unsigned long seek = 20480;
+    const unsigned long total = seek + 20 * 512;
+    for (const Case& c : cases)
+    {
+        SlowDown engine;
+        prepare(engine, 48000.0, 1.0, 32);
+        SlowDownRun run;
+        run.sampleRate = 48000.0;
+        run.speed = 0.5f;
+        run.beatAt = [&](unsigned long start) {
+            if (start < seek)
+                return double(start) / 24000.0;
+            return c.moving ? c.beat + double(start - seek) / 24000.0 : c.beat;
+        };
+        run.triggers.assign(total, 0.0f);
+        run.triggers[0] = 1.0f;
+        run.triggers[c.realigned ? (c.pulse ? seek : total - 1) : 24000] = 1.0f;
+        int64_t afterSeek = -1;
+        run.afterBlock = [&](unsigned long start, unsigned long frames, const SlowDown& slowDown) {
+            if (start == seek)
+                afterSeek = slowDown.getChannelState(0)->loopPosition - int64_t(frames);
+        };
+        const std::vector<float> output = run.run(engine, testsupport::indexRamp(total));
+
+        EXPECT_EQ(afterSeek, c.loopPosition) << c.name;
+        // After the 5 ms crossfade (240 samples) the head plays on from its loop's start, half a
+        // sample per sample.
+        const double loopStart = c.realigned ? double(seek) - double(c.loopPosition) - 1.0 : -1.0;
+        const double sinceLoopStart = c.realigned ? double(c.loopPosition) : double(seek);
+        for (unsigned long k = 240; k < 3000; ++k)
+        {
+            const double expected = loopStart + 0.5 * (sinceLoopStart + double(k) + 1.0);
+            ASSERT_NEAR(output[seek + k], expected, 0.02) << c.name << ", sample " << k << " after the seek";
+        }
+        // Two heads at most half a loop apart, crossfaded over 240 samples.
+        EXPECT_LE(largestStep(output), 1.0 + 12000.0 / 240.0) << c.name;
+    }
+}
+
+TEST(SlowDownTest, ALongLoopAtASlowTempoRestartsBeforeItsHeadLeavesTheRing)
+{
+    // The head lags its loop length times (1 - speed) at a loop's end; these loops would lag
+    // further than the ring reaches. Pulses come at every loop start.
+    struct Case
+    {
+        const char* name;
+        double sampleRate;
+        int seconds;
+        double tempo;
+        double loopsPerQuarter;
+        int64_t loop;
+        float speed; // 0: alternating 0.25 and 0.75 every 3000 samples
+        unsigned long blockSize;
+        unsigned long frames;
+    };
+    const Case cases[] = {
+        {"8 bars at 40 bpm, quarter speed", 48000.0, 32, 40.0, 1.0 / 32.0, 2304000, 0.25f, 512, 2600000},
+        {"a bar at 60 bpm, third speed, 2 s ring", 48000.0, 2, 60.0, 0.25, 192000, 1.0f / 3.0f, 4096, 400000},
+        {"2 bars at 25 bpm, varying speed, 8 s ring", 44100.0, 8, 25.0, 0.125, 846720, 0.0f, 64, 1200000},
+    };
+    for (const Case& c : cases)
+    {
+        SlowDownRun run;
+        run.sampleRate = c.sampleRate;
+        run.tempo = c.tempo;
+        run.speed = c.speed;
+        if (c.speed == 0.0f)
+        {
+            run.speeds.resize(c.frames);
+            for (size_t i = 0; i < run.speeds.size(); ++i)
+                run.speeds[i] = (i / 3000) % 2 == 0 ? 0.25f : 0.75f;
+        }
+        run.triggers = pulsesEvery(c.frames, static_cast<unsigned long>(c.loop));
+        const std::vector<float> input = testsupport::indexRamp(c.frames);
+
+        std::vector<float> reference;
+        for (unsigned long blockSize : {c.blockSize, 4096ul})
+        {
+            SlowDown engine;
+            prepare(engine, c.sampleRate, c.loopsPerQuarter, c.seconds);
+            const double ring = double(engine.getRingLength());
+            run.blockSize = blockSize;
+            double largestLag = 0.0;
+            int64_t previousPosition = 0;
+            long restarts = 0;
+            run.afterBlock = [&](unsigned long, unsigned long frames, const SlowDown& slowDown) {
+                const SlowDown::ChannelState& state = *slowDown.getChannelState(0);
+                largestLag = std::max(largestLag, double(state.loopPosition) - state.readOffset.value());
+                if (state.loopPosition < previousPosition + int64_t(frames))
+                    ++restarts;
+                previousPosition = state.loopPosition;
+            };
+            const std::vector<float> output = run.run(engine, input);
+            EXPECT_EQ(engine.getLoopLength(), c.loop) << c.name;
+
+            const long laterPulses = long(std::count(run.triggers.begin() + 1, run.triggers.end(), 1.0f));
+            EXPECT_GT(restarts, laterPulses) << c.name << ": loops restart before their pulses";
+            EXPECT_LE(largestLag, ring - 4096.0) << c.name;
+            EXPECT_LT(oldestRead(output), ring - 4096.0) << c.name;
+            // Restarts jump through crossfades only; a read across the write point would jump by
+            // a whole ring.
+            const double window = double(engine.getFadeSamples());
+            EXPECT_LE(largestStep(output), 1.0 + ring / window) << c.name << ", blocks of " << blockSize;
+            if (reference.empty())
+                reference = output;
+            else
+                EXPECT_TRUE(testsupport::buffersNear(output, reference, 0.0f)) << c.name << ", blocks of " << blockSize;
+        }
+    }
+}
+
+TEST(SlowDownTest, ALoopRestartsOnItsOwnOnlyWhenItsPulseFailsToCome)
+{
+    // Loops of 5512.5 samples (5512 counted): a pulse may come a sample past the loop length, and
+    // far into a song an alignment counting whole samples per loop places the head up to a loop
+    // early. Those pulses still restart every loop; without any pulse the loop restarts when it
+    // has run twice its length.
+    struct Case
+    {
+        const char* name;
+        double startBeat;
+        bool pulses;
+    };
+    for (const Case c : {Case{"from the first beat", 0.0, true}, Case{"from beat 1.25", 1.25, true},
+                         Case{"from beat 1000.1", 1000.1, true}, Case{"without pulses", 0.0, false}})
+    {
+        SlowDown engine;
+        prepare(engine, 44100.0, 4.0);
+        SlowDownRun run;
+        run.speed = 0.5f;
+        run.startBeat = c.startBeat;
+        run.blockSize = 64;
+        const unsigned long total = 60000;
+        run.triggers = c.pulses ? clockPulses(run, total, 4.0) : std::vector<float>(total, 0.0f);
+        long lastRestart = 0;
+        long mismatches = 0;
+        int64_t furthest = 0;
+        run.afterBlock = [&](unsigned long start, unsigned long frames, const SlowDown& slowDown) {
+            const int64_t position = slowDown.getChannelState(0)->loopPosition;
+            furthest = std::max(furthest, position);
+            for (unsigned long i = start; i < start + frames; ++i)
+                if (run.triggers[i] > 0.0f)
+                    lastRestart = long(i);
+            if (c.pulses && lastRestart > 0 && position != long(start + frames) - lastRestart)
+                ++mismatches;
+        };
+        const std::vector<float> output = run.run(engine, testsupport::indexRamp(total));
+
+        EXPECT_EQ(mismatches, 0) << c.name << ": every loop restarts at its pulse";
+        EXPECT_LE(furthest, SlowDown::missedPulseLimit(5512)) << c.name;
+        EXPECT_LE(largestStep(output), 1.0 + 11026.0 * 0.5 / 220.0) << c.name;
+        if (!c.pulses)
+        {
+            // The restart at 11026 samples: the new head then plays from there at half speed.
+            for (long k = 220; k < 11026; ++k)
+                ASSERT_NEAR(output[size_t(11026 + k)], 11025.0 + 0.5 * double(k + 1), 0.02) << "sample " << k;
+        }
+    }
 }
