@@ -3,9 +3,9 @@
 
 bool HostUpdateQueue::request(int id, float value, int guardId)
 {
-    if (!isEnabled())
-        return false;
     const std::lock_guard<std::mutex> guard(lock);
+    if (pauseDepth > 0)
+        return false;
     if (guardId >= 0 && pending.count(guardId) != 0)
         return false;
     pending[id] = value;
@@ -18,4 +18,23 @@ std::map<int, float> HostUpdateQueue::takeAll()
     const std::lock_guard<std::mutex> guard(lock);
     taken.swap(pending);
     return taken;
+}
+
+bool HostUpdateQueue::isEnabled() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return pauseDepth == 0;
+}
+
+void HostUpdateQueue::beginPause()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    ++pauseDepth;
+    pending.clear();
+}
+
+void HostUpdateQueue::endPause()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    --pauseDepth;
 }

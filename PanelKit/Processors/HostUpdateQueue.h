@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -24,28 +23,29 @@ public:
     // Everything queued, in ascending id order; the queue is empty afterwards.
     std::map<int, float> takeAll();
 
-    bool isEnabled() const { return enabled.load(std::memory_order_acquire); }
+    // False while a pause is in force.
+    bool isEnabled() const;
 
-    // Pauses the queue for its lifetime and restores what was in force before, also when the
-    // work in between throws.
+    // Pauses the queue for its lifetime, also when the work in between throws. Pauses nest, from
+    // any threads: the queue runs again once the last one ends. What was queued before a pause is
+    // dropped, so that it can't overwrite the replacement's values.
     class ScopedPause
     {
     public:
-        explicit ScopedPause(HostUpdateQueue& queue)
-            : owner(queue), wasEnabled(queue.enabled.exchange(false, std::memory_order_acq_rel))
-        {
-        }
-        ~ScopedPause() { owner.enabled.store(wasEnabled, std::memory_order_release); }
+        explicit ScopedPause(HostUpdateQueue& queue) : owner(queue) { owner.beginPause(); }
+        ~ScopedPause() { owner.endPause(); }
         ScopedPause(const ScopedPause&) = delete;
         ScopedPause& operator=(const ScopedPause&) = delete;
 
     private:
         HostUpdateQueue& owner;
-        const bool wasEnabled;
     };
 
 private:
-    std::atomic<bool> enabled{true};
-    std::mutex lock;
+    void beginPause();
+    void endPause();
+
+    mutable std::mutex lock;
+    int pauseDepth = 0;
     std::map<int, float> pending;
 };

@@ -123,8 +123,6 @@ PluginProcessor::PluginProcessor(DSPKernel* newKernel, std::string newProductCod
     midiBlocks.reserve(64);
     producedMidi.ensureSize(256);
 
-    startTimerHz(60);
-
     for (auto* parameter : kernel->getParameters()->getDSPParameters())
     {
         parameterTree.addParameterListener(juce::String(parameter->getName()), this);
@@ -134,13 +132,23 @@ PluginProcessor::PluginProcessor(DSPKernel* newKernel, std::string newProductCod
     presetManager->init(this, kernel.get(), parameterTree.copyState().createCopy());
     productCode = std::move(newProductCode);
     onlineFetch.start();
+    // Last: the timer's thread (on Linux, without an editor, the plug-in's own message thread)
+    // must find the store initialised.
+    startTimerHz(60);
 }
 
 PluginProcessor::~PluginProcessor()
 {
     // Nothing may call into the kernel or the store once they start going away: the timer and the
-    // parameter listeners stop first, then every background task is waited for.
-    stopTimer();
+    // parameter listeners stop first, then every background task is waited for. A host may
+    // destroy the plug-in on a thread of its own while the message thread is inside a tick:
+    // stopping under the message manager's lock waits for that tick to end.
+    {
+        std::optional<juce::MessageManagerLock> messageThreadIdle;
+        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+            messageThreadIdle.emplace();
+        stopTimer();
+    }
     onlineFetch.cancelAndWait();
     for (auto* parameter : kernel->getParameters()->getDSPParameters())
         parameterTree.removeParameterListener(juce::String(parameter->getName()), this);
@@ -468,6 +476,7 @@ void PluginProcessor::parameterChanged(const juce::String& id, float value)
 
 void PluginProcessor::replaceTreeState(juce::ValueTree tree)
 {
+    const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     // The values of the new tree reach the kernel through parameterChanged. Nothing may be
     // queued for the host meanwhile: the new tree's values are the ones that count.
     const HostUpdateQueue::ScopedPause pause(hostUpdates);
@@ -499,6 +508,7 @@ juce::ValueTree PluginProcessor::getCurrentTreeState()
 
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
+    const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     const juce::String name = presetManager->hasCurrentPreset() ? presetManager->getCurrentPresetName() : "Default";
     auto tree = parameterTree.copyState();
     presetManager->getExtraStateInformation(&tree);
@@ -507,6 +517,7 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
 
 void PluginProcessor::setStateInformation(const void* data, int size)
 {
+    const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     // Unreadable or foreign data leaves the current state as it is. What is restored has exactly
     // this plug-in's parameters with legal values (missing or unreadable ones take defaults).
     const auto xml = HostStateCodec::read(data, size, parameterTree.state.getType());
@@ -523,6 +534,7 @@ void PluginProcessor::setStateInformation(const void* data, int size)
 
 void PluginProcessor::timerCallback()
 {
+    const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     updateParameters();
     presetManager->sortPresets();
 }
@@ -541,6 +553,7 @@ void PluginProcessor::recordPendingEdits()
 
 void PluginProcessor::undo()
 {
+    const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     // Otherwise a pending host edit would be flushed after the undo and be lost to the history.
     recordPendingEdits();
     if (undoManager.canUndo())
@@ -549,6 +562,7 @@ void PluginProcessor::undo()
 
 void PluginProcessor::redo()
 {
+    const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     recordPendingEdits();
     if (undoManager.canRedo())
         undoManager.redo();
@@ -556,6 +570,7 @@ void PluginProcessor::redo()
 
 void PluginProcessor::randomize()
 {
+    const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     // Earlier edits stay in the step before; the new values form one transaction of their own,
     // recorded at once and closed, so that nothing later joins it.
     recordPendingEdits();

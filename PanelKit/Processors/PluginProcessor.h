@@ -186,6 +186,10 @@ private:
     std::vector<MidiEventBlock> midiBlocks;
     juce::MidiBuffer producedMidi;
     BypassFade bypassFade;
+    // Held by whatever reads or replaces the parameter tree off the audio thread: the host's state
+    // calls (on its own thread), undo, redo, randomize, tree replacements and the timer's tick (on
+    // the message thread, which on Linux is the plug-in's own).
+    std::recursive_mutex stateLock;
 
     // Started by the constructor; the destructor cancels a running request and joins it first.
     OnlineFetch onlineFetch;

@@ -569,6 +569,29 @@ TEST_F(PluginProcessorTeardown, DestroyingWhileAPackDownloadRunsCancelsItWithout
     }
 }
 
+// A host may build, restore and destroy the plug-in on a thread of its own while the plug-in's
+// message thread runs the timer: no tick may find the store half made or the processor gone.
+TEST_F(PluginProcessorTeardown, BuiltRestoredAndDestroyedOnTheHostsThreadWhileTheTimerTicks)
+{
+    std::atomic<bool> done{false};
+    std::thread host([&done] {
+        for (int round = 0; round < 20; ++round)
+        {
+            auto processor = std::make_unique<RecordingEffectProcessor>();
+            juce::MemoryBlock state;
+            processor->getStateInformation(state);
+            processor->setParameterValue(2, 80.0f, -1);
+            processor->setStateInformation(state.getData(), (int)state.getSize());
+            juce::Thread::sleep(round % 3 == 0 ? 0 : 20);
+            processor.reset();
+        }
+        done = true;
+    });
+    while (!done)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    host.join();
+}
+
 // ---- MIDI routing of the MIDI processor ------------------------------------------------------
 
 namespace
