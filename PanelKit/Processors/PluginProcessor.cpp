@@ -139,6 +139,8 @@ PluginProcessor::PluginProcessor(DSPKernel* newKernel, std::string newProductCod
 
 PluginProcessor::~PluginProcessor()
 {
+    // A tool holding the commands interface can't reach the processor from here on.
+    commands->detach();
     // Nothing may call into the kernel or the store once they start going away: the timer and the
     // parameter listeners stop first, then every background task is waited for. A host may
     // destroy the plug-in on a thread of its own while the message thread is inside a tick:

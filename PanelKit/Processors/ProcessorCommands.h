@@ -8,8 +8,9 @@
 // queryInterface, so that tools and tests driving the built plug-in can give them as the editor
 // would. Each call runs on the plug-in's message thread and returns once it is done.
 //
-// Obtain it with component->queryInterface(IProcessorCommands_iid, ...) and release() it before
-// the plug-in is destroyed.
+// Obtain it with component->queryInterface(IProcessorCommands_iid, ...) and release() it when
+// done, before or after the plug-in is destroyed: once the plug-in is going away, every command
+// does nothing and returns kResultFalse (a count of 0).
 class IProcessorCommands : public Steinberg::FUnknown
 {
 public:

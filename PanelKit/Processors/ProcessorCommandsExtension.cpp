@@ -9,53 +9,40 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace
 {
 // Runs `work` on the plug-in's message thread, where the editor would run it, and waits for it.
-// False when it threw.
-bool runOnMessageThread(const std::function<void()>& work)
+void runOnMessageThread(const std::function<void()>& work)
 {
-    struct Call
-    {
-        const std::function<void()>& work;
-        bool succeeded = false;
-    } call{work};
-
     juce::MessageCallbackFunction* run = [](void* context) -> void* {
-        auto& c = *static_cast<Call*>(context);
-        try
-        {
-            c.work();
-            c.succeeded = true;
-        }
-        catch (...)
-        {
-            c.succeeded = false;
-        }
+        (*static_cast<const std::function<void()>*>(context))();
         return nullptr;
     };
-
     auto* messageManager = juce::MessageManager::getInstance();
     if (messageManager->isThisTheMessageThread())
-        run(&call);
+        run(const_cast<std::function<void()>*>(&work));
     else
-        messageManager->callFunctionOnMessageThread(run, &call);
-    return call.succeeded;
-}
-
-Steinberg::tresult resultOf(bool succeeded)
-{
-    return succeeded ? Steinberg::kResultOk : Steinberg::kInternalError;
+        messageManager->callFunctionOnMessageThread(run, const_cast<std::function<void()>*>(&work));
 }
 } // namespace
-
+// Reference-counted: the extension holds one reference and callers theirs, so a caller may
+// release the object after the plug-in is gone. The link to the processor is cut when the
+// processor starts going away; a command then does nothing and says so.
 class ProcessorCommandsExtension::Commands : public IProcessorCommands
 {
 public:
-    explicit Commands(PluginProcessor& owner) : processor(owner) {}
+    explicit Commands(PluginProcessor& owner) : processor(&owner) {}
     virtual ~Commands() = default;
+
+    // Waits for a command that is running, then lets no other reach the processor.
+    void detach()
+    {
+        const std::lock_guard<std::mutex> guard(link);
+        processor = nullptr;
+    }
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** object) override
     {
@@ -69,34 +56,39 @@ public:
         *object = nullptr;
         return Steinberg::kNoInterface;
     }
-    // The processor owns the object; the count only tells whether a host still holds it.
     Steinberg::uint32 PLUGIN_API addRef() override { return ++references; }
-    Steinberg::uint32 PLUGIN_API release() override { return --references; }
+    Steinberg::uint32 PLUGIN_API release() override
+    {
+        const auto left = --references;
+        if (left == 0)
+            delete this;
+        return left;
+    }
 
     Steinberg::tresult PLUGIN_API undo() override
     {
-        return resultOf(runOnMessageThread([this] { processor.undo(); }));
+        return withProcessor([](PluginProcessor& p) { p.undo(); });
     }
     Steinberg::tresult PLUGIN_API redo() override
     {
-        return resultOf(runOnMessageThread([this] { processor.redo(); }));
+        return withProcessor([](PluginProcessor& p) { p.redo(); });
     }
     Steinberg::tresult PLUGIN_API randomize() override
     {
-        return resultOf(runOnMessageThread([this] { processor.randomize(); }));
+        return withProcessor([](PluginProcessor& p) { p.randomize(); });
     }
     Steinberg::tresult PLUGIN_API seedRandomize(Steinberg::uint64 seed) override
     {
-        return resultOf(runOnMessageThread([this, seed] { processor.getKernel()->seedRandomize(seed); }));
+        return withProcessor([seed](PluginProcessor& p) { p.getKernel()->seedRandomize(seed); });
     }
     Steinberg::tresult PLUGIN_API requestHostUpdates(const HostUpdateRequest* requests, Steinberg::int32 count) override
     {
         if (count < 0 || (count > 0 && requests == nullptr))
             return Steinberg::kInvalidArgument;
-        return resultOf(runOnMessageThread([this, requests, count] {
+        return withProcessor([requests, count](PluginProcessor& p) {
             for (Steinberg::int32 i = 0; i < count; ++i)
-                processor.setParameterValue(requests[i].id, requests[i].value, requests[i].guardId);
-        }));
+                p.setParameterValue(requests[i].id, requests[i].value, requests[i].guardId);
+        });
     }
     Steinberg::tresult PLUGIN_API loadPreset(const char* utf8Name) override
     {
@@ -104,14 +96,13 @@ public:
             return Steinberg::kInvalidArgument;
         bool found = false;
         const auto name = juce::String::fromUTF8(utf8Name);
-        if (!runOnMessageThread([this, &found, &name] { found = processor.getPresetManager()->setPreset(name, true); }))
-            return Steinberg::kInternalError;
-        return found ? Steinberg::kResultOk : Steinberg::kResultFalse;
+        const auto result = withProcessor([&found, &name](PluginProcessor& p) { found = p.getPresetManager()->setPreset(name, true); });
+        return result == Steinberg::kResultOk && !found ? Steinberg::kResultFalse : result;
     }
     Steinberg::int32 PLUGIN_API getPresetCount() override
     {
         Steinberg::int32 count = 0;
-        runOnMessageThread([this, &count] { count = (Steinberg::int32)processor.getPresetManager()->getPresets().size(); });
+        withProcessor([&count](PluginProcessor& p) { count = (Steinberg::int32)p.getPresetManager()->getPresets().size(); });
         return count;
     }
     Steinberg::tresult PLUGIN_API getPresetName(Steinberg::int32 index, char* buffer, Steinberg::int32 bufferSize) override
@@ -120,12 +111,13 @@ public:
             return Steinberg::kInvalidArgument;
         buffer[0] = '\0';
         std::optional<juce::String> name;
-        if (!runOnMessageThread([this, index, &name] {
-                const auto presets = processor.getPresetManager()->getPresets();
-                if (index >= 0 && (size_t)index < presets.size())
-                    name = presets[(size_t)index]->name;
-            }))
-            return Steinberg::kInternalError;
+        const auto result = withProcessor([index, &name](PluginProcessor& p) {
+            const auto presets = p.getPresetManager()->getPresets();
+            if (index >= 0 && (size_t)index < presets.size())
+                name = presets[(size_t)index]->name;
+        });
+        if (result != Steinberg::kResultOk)
+            return result;
         if (!name)
             return Steinberg::kInvalidArgument;
         const auto bytes = name->getNumBytesAsUTF8();
@@ -136,16 +128,48 @@ public:
     }
 
 private:
-    PluginProcessor& processor;
-    std::atomic<Steinberg::uint32> references{0};
+    // Runs `work` with the processor on its message thread and waits for it: kResultOk;
+    // kInternalError when it threw; kResultFalse once the processor is going away.
+    Steinberg::tresult withProcessor(const std::function<void(PluginProcessor&)>& work)
+    {
+        Steinberg::tresult result = Steinberg::kResultFalse;
+        runOnMessageThread([this, &work, &result] {
+            const std::lock_guard<std::mutex> guard(link);
+            if (processor == nullptr)
+                return;
+            try
+            {
+                work(*processor);
+                result = Steinberg::kResultOk;
+            }
+            catch (...)
+            {
+                result = Steinberg::kInternalError;
+            }
+        });
+        return result;
+    }
+
+    std::mutex link;
+    PluginProcessor* processor;
+    std::atomic<Steinberg::uint32> references{1};
 };
 
 ProcessorCommandsExtension::ProcessorCommandsExtension(PluginProcessor& processor)
-    : commands(std::make_unique<Commands>(processor))
+    : commands(new Commands(processor))
 {
 }
 
-ProcessorCommandsExtension::~ProcessorCommandsExtension() = default;
+ProcessorCommandsExtension::~ProcessorCommandsExtension()
+{
+    commands->detach();
+    commands->release();
+}
+
+void ProcessorCommandsExtension::detach()
+{
+    commands->detach();
+}
 
 int32_t ProcessorCommandsExtension::query(const char* interfaceId, void** object)
 {

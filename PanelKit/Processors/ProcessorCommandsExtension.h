@@ -2,13 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 class PluginProcessor;
 
 // Answers a host's query for IProcessorCommands (ProcessorCommands.h) on the plug-in's VST3
 // component with an object that forwards each command to the processor on its message thread.
-// The object lives as long as the processor.
+// The object lives as long as anyone holds it; once the processor goes, its commands do nothing.
 class ProcessorCommandsExtension
 {
 public:
@@ -22,7 +21,12 @@ public:
     // VST3 "ok") with a referenced object in `object`; otherwise -1 and null.
     int32_t query(const char* interfaceId, void** object);
 
+    // Cuts the commands off the processor, after any running one: the processor's destructor
+    // calls this first.
+    void detach();
+
 private:
     class Commands;
-    std::unique_ptr<Commands> commands;
+    // Holds one reference of the object.
+    Commands* commands;
 };

@@ -107,3 +107,22 @@ TEST_F(ProcessorCommandsExtensionTest, LoadsAPresetByNameInAnyCase)
     EXPECT_EQ(processor->getParameterValue(levelId), 20.0f);
     EXPECT_EQ(processor->getPresetManager()->getCurrentPresetName(), "ALPHA");
 }
+
+TEST_F(ProcessorCommandsExtensionTest, OutlivingThePluginItsCommandsDoNothingAndReleaseIsSafe)
+{
+    // A second reference, as a tool holding the interface would have.
+    void* object = nullptr;
+    ASSERT_EQ(processor->queryIAudioProcessor(IProcessorCommands_iid, &object), 0);
+    auto* held = static_cast<IProcessorCommands*>(object);
+    processor.reset();
+
+    char name[64] = "untouched";
+    EXPECT_EQ(commands->loadPreset("Alpha"), Steinberg::kResultFalse);
+    EXPECT_EQ(commands->undo(), Steinberg::kResultFalse);
+    EXPECT_EQ(commands->randomize(), Steinberg::kResultFalse);
+    EXPECT_EQ(commands->getPresetCount(), 0);
+    EXPECT_EQ(commands->getPresetName(0, name, (Steinberg::int32)sizeof(name)), Steinberg::kResultFalse);
+    EXPECT_STREQ(name, "");
+    // Both references go after the plug-in: the last one frees the object.
+    EXPECT_EQ(held->release(), 1u);
+}
