@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Preset/PackInstaller.h"
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -189,6 +190,12 @@ juce::Result PackInstaller::install(const juce::File& archive, const juce::File&
 
 juce::String PackInstaller::safeRelativePath(const juce::String& entryName)
 {
+    // JUCE takes an entry's name as UTF-8 without checking it, and its string functions run past
+    // the end of a name that is not valid UTF-8: only the name's bytes are looked at until then.
+    const auto* bytes = entryName.toRawUTF8();
+    if (!juce::CharPointer_UTF8::isValidString(bytes, (int) std::strlen(bytes)))
+        return {};
+
     const auto name = entryName.replaceCharacter('\\', '/');
     if (name.startsWithChar('/') || name.containsChar(0))
         return {};

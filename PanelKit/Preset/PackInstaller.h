@@ -30,6 +30,6 @@ public:
     static juce::Result install(const juce::File& archive, const juce::File& packFolder, const Limits& limits = {});
 
     // The entry's path below the pack's folder, with "/" separators and "." parts dropped; empty
-    // when the entry could land outside it or names the folder itself.
+    // when the entry could land outside it, names the folder itself or is not valid UTF-8.
     static juce::String safeRelativePath(const juce::String& entryName);
 };

@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace
 {
@@ -50,69 +52,196 @@ bool parseNumber(const juce::String& text, double& result)
     return true;
 }
 
-// The deepest element nesting of an XML text, counted the way the XML reader opens elements;
-// stops counting once it exceeds `limit`.
-int elementNesting(const juce::String& text, int limit)
+bool isAsciiLetterOrDigit(char c)
 {
-    int depth = 0, deepest = 0;
-    auto p = text.getCharPointer();
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
-    const auto skipPast = [&p](const char* terminator) {
-        const auto found = juce::CharacterFunctions::find(p, juce::CharPointer_ASCII(terminator));
-        if (found.isEmpty())
-            p = found;
+// The characters the XML reader takes into tag and attribute names.
+bool isNameChar(char c)
+{
+    return isAsciiLetterOrDigit(c) || c == '_' || c == ':' || c == '.' || c == '-';
+}
+
+// How deeply the XML reader nests the elements of `text`, or nothing when the text is not plain
+// XML: a prolog of white space, comments, processing instructions and at most one document type
+// declaration, then one root element holding elements, attributes in quotes, text, comments,
+// CDATA sections and character references. Presets and host states are written that way, and
+// for such text the count is the reader's own. Outside it the reader follows rules of its own
+// (a quote that does not follow "=" is no quote to it; a processing instruction followed by text
+// inside an element makes it loop forever; an unknown entity can hide tags), so no count of
+// ours could be trusted there. Counting stops at the end of the root element, where the reader
+// stops, or once it exceeds `limit`.
+std::optional<int> xmlNesting(const juce::String& text, int limit)
+{
+    const char* p = text.toRawUTF8();
+
+    const auto startsWith = [&p](const char* prefix) { return strncmp(p, prefix, strlen(prefix)) == 0; };
+    const auto skipSpace = [&p] {
+        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+            ++p;
+    };
+    // Moves past the first `terminator` at or after p + skip (the reader searches from there).
+    const auto skipPast = [&p](size_t skip, const char* terminator) {
+        const char* found = strstr(p + skip, terminator);
+        if (found == nullptr)
+            return false;
+        p = found + strlen(terminator);
+        return true;
+    };
+    // "&name;", "&#digits;" or "&#xhex;" for a character no larger than Unicode's last.
+    const auto skipReference = [&p] {
+        ++p;
+        if (*p == '#')
+        {
+            ++p;
+            const bool hex = *p == 'x' || *p == 'X';
+            if (hex)
+                ++p;
+            long code = 0;
+            int digits = 0;
+            for (;; ++p, ++digits)
+            {
+                const int digit = juce::CharacterFunctions::getHexDigitValue((juce::juce_wchar) (unsigned char) *p);
+                if (digit < 0 || (!hex && digit > 9) || digits == 7)
+                    break;
+                code = code * (hex ? 16 : 10) + digit;
+            }
+            if (digits == 0 || code > 0x10ffff)
+                return false;
+        }
         else
-            p = found + (int) strlen(terminator);
+        {
+            const char* name = p;
+            while (isAsciiLetterOrDigit(*p))
+                ++p;
+            if (p == name)
+                return false;
+        }
+        if (*p != ';')
+            return false;
+        ++p;
+        return true;
     };
 
-    while (!p.isEmpty())
+    for (bool doctypeSeen = false;;)
     {
-        if (*p != '<')
+        skipSpace();
+        if (startsWith("<!--"))
         {
-            ++p;
-            continue;
+            if (!skipPast(4, "-->"))
+                return {};
         }
-
-        const auto next = p[1];
-        if (next == '/')
+        else if (startsWith("<?"))
         {
-            --depth;
-            skipPast(">");
+            if (!skipPast(2, "?>"))
+                return {};
         }
-        else if (next == '?')
-            skipPast("?>");
-        else if (next == '!')
+        else if (!doctypeSeen && startsWith("<!DOCTYPE"))
         {
-            if (p.compareUpTo(juce::CharPointer_ASCII("<!--"), 4) == 0)
-                skipPast("-->");
-            else if (p.compareUpTo(juce::CharPointer_ASCII("<![CDATA["), 9) == 0)
-                skipPast("]]>");
-            else
-                skipPast(">");
+            // As the reader does: up to the '>' that balances every '<' after it.
+            p += 9;
+            for (int open = 1; open > 0; ++p)
+            {
+                if (*p == 0)
+                    return {};
+                open += *p == '<' ? 1 : *p == '>' ? -1 : 0;
+            }
+            doctypeSeen = true;
         }
         else
+            break;
+    }
+
+    int depth = 0, deepest = 0;
+    for (;;)
+    {
+        // A start tag: a name, then attributes each with a quoted value.
+        if (*p != '<' || !isNameChar(p[1]))
+            return {};
+        for (++p; isNameChar(*p); ++p) {}
+        bool hasContent = false;
+        for (;;)
         {
-            // An opening tag: find its end outside quoted attribute values.
-            juce::juce_wchar quote = 0, previous = 0;
-            ++p;
-            while (!p.isEmpty() && (quote != 0 || *p != '>'))
+            skipSpace();
+            if (p[0] == '/' && p[1] == '>')
             {
-                if (quote == 0 && (*p == '"' || *p == '\''))
-                    quote = *p;
-                else if (*p == quote)
-                    quote = 0;
-                previous = *p;
-                ++p;
+                p += 2;
+                break;
             }
-            if (!p.isEmpty())
+            if (*p == '>')
+            {
                 ++p;
-            if (previous != '/')
-                deepest = juce::jmax(deepest, ++depth);
+                hasContent = true;
+                break;
+            }
+            if (!isNameChar(*p))
+                return {};
+            while (isNameChar(*p))
+                ++p;
+            skipSpace();
+            if (*p != '=')
+                return {};
+            ++p;
+            skipSpace();
+            const char quote = *p++;
+            if (quote != '"' && quote != '\'')
+                return {};
+            while (*p != quote)
+            {
+                if (*p == 0 || *p == '<')
+                    return {};
+                if (*p != '&')
+                    ++p;
+                else if (!skipReference())
+                    return {};
+            }
+            ++p;
+        }
+
+        if (hasContent)
+        {
+            deepest = juce::jmax(deepest, ++depth);
             if (deepest > limit)
                 return deepest;
         }
+        else if (depth == 0)
+            return deepest;
+
+        // Content up to the next start tag, or to the end of the root element.
+        for (;;)
+        {
+            if (*p == 0)
+                return {};
+            if (*p == '&')
+            {
+                if (!skipReference())
+                    return {};
+            }
+            else if (*p != '<')
+                ++p;
+            else if (p[1] == '/')
+            {
+                // The reader ends the element at the next '>', whatever the name.
+                if (!skipPast(2, ">"))
+                    return {};
+                if (--depth == 0)
+                    return deepest;
+            }
+            else if (startsWith("<!--"))
+            {
+                if (!skipPast(4, "-->"))
+                    return {};
+            }
+            else if (startsWith("<![CDATA["))
+            {
+                if (!skipPast(9, "]]>"))
+                    return {};
+            }
+            else
+                break;
+        }
     }
-    return deepest;
 }
 
 // The shortest decimal text that reads back as exactly the same float ("4", "0.35", "1e-05"),
@@ -132,7 +261,8 @@ bool isSafeToParse(const juce::String& text)
     // Entity declarations are never part of a preset, and the XML reader expands them recursively.
     if (text.containsIgnoreCase("<!ENTITY"))
         return false;
-    return elementNesting(text, PresetParser::maximumNesting) <= PresetParser::maximumNesting;
+    const auto nesting = xmlNesting(text, PresetParser::maximumNesting);
+    return nesting.has_value() && *nesting <= PresetParser::maximumNesting;
 }
 
 // The "dict" element of a property list, or null.
@@ -395,7 +525,11 @@ std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(juce::InputStream&
     juce::MemoryBlock bytes;
     if (!readWithinLimit(stream, bytes))
         return nullptr;
-    return openDocument(juce::String::createStringFromData(bytes.getData(), (int) bytes.getSize()));
+    const auto size = (int) bytes.getSize();
+    // A terminator after the bytes: JUCE's text conversion reads one byte past a source that
+    // holds nothing but a byte-order mark.
+    bytes.append("", 1);
+    return openDocument(juce::String::createStringFromData(bytes.getData(), size));
 }
 
 bool PresetParser::readWithinLimit(juce::InputStream& stream, juce::MemoryBlock& bytes)

@@ -18,8 +18,9 @@ class ParameterList;
 // ("packInfo.plist").
 //
 // Preset files come from anywhere, so reading is defensive: documents are opened through
-// openDocument, which refuses oversized, deeply nested or entity-declaring text; values that are
-// not finite numbers keep their defaults, others are clamped into the parameter's range.
+// openDocument, which refuses oversized, deeply nested or entity-declaring text and anything
+// beyond plain XML; values that are not finite numbers keep their defaults, others are clamped
+// into the parameter's range.
 //
 // The virtual hooks let a product keep extra data in presets and in the host state.
 class PresetParser
@@ -70,8 +71,10 @@ public:
     // writer's layout (one tag per line). Runs on the preset store's background scan.
     std::vector<juce::String> fastCategoriesFromPresetFile(juce::String path);
 
-    // Documents for the readers above; null when the source cannot be read or is not safe to
-    // parse (too large, nested too deeply, or declaring entities).
+    // Documents for the readers above (and for the host state); null when the source cannot be
+    // read or is not safe to parse: too large, nested too deeply, declaring entities, or not
+    // plain XML (JUCE's reader has rules of its own there, under which it can loop forever or
+    // nest deeper than any count of ours).
     static std::unique_ptr<juce::XmlDocument> openDocument(const juce::String& text);
     static std::unique_ptr<juce::XmlDocument> openDocument(const juce::File& file);
     static std::unique_ptr<juce::XmlDocument> openDocument(juce::InputStream& stream);

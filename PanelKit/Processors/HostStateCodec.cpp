@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Processors/HostStateCodec.h"
 
+#include "PanelKit/Preset/PresetParser.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -10,6 +12,8 @@ namespace
 const juce::Identifier parameterTag("PARAM");
 const juce::Identifier idProperty("id");
 const juce::Identifier valueProperty("value");
+// The first four bytes of JUCE's binary wrapper for XML (AudioProcessor::copyXmlToBinary).
+constexpr juce::uint32 binaryXmlMagic = 0x21324356;
 } // namespace
 
 void HostStateCodec::write(juce::ValueTree tree, const juce::String& presetName, bool modified,
@@ -23,9 +27,22 @@ void HostStateCodec::write(juce::ValueTree tree, const juce::String& presetName,
 
 std::unique_ptr<juce::XmlElement> HostStateCodec::read(const void* data, int size, const juce::Identifier& type)
 {
-    if (data == nullptr || size <= 0)
+    // JUCE's binary wrapper, read as AudioProcessor::getXmlFromBinary reads it: a magic number,
+    // the length of the text, then the text in UTF-8 (cut to the bytes there are).
+    if (data == nullptr || size <= 8 || juce::ByteOrder::littleEndianInt(data) != binaryXmlMagic)
         return nullptr;
-    auto xml = juce::AudioProcessor::getXmlFromBinary(data, size);
+    const auto length = (int)juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4));
+    if (length <= 0)
+        return nullptr;
+    const auto* text = static_cast<const char*>(data) + 8;
+    const int textBytes = juce::jmin(size - 8, length);
+    // JUCE's XML reader runs past the end of text that is not valid UTF-8. The text then goes
+    // through the preset reader's checks, which refuse what JUCE's reader cannot take safely
+    // (oversized, nested too deeply, declaring entities, or beyond plain XML).
+    if (!juce::CharPointer_UTF8::isValidString(text, textBytes))
+        return nullptr;
+    const auto document = PresetParser::openDocument(juce::String::fromUTF8(text, textBytes));
+    auto xml = document != nullptr ? document->getDocumentElement() : nullptr;
     // hasTagName() ignores case (and asserts when only the case differs): the tag must be exact.
     if (xml == nullptr || xml->getTagName() != type.toString())
         return nullptr;

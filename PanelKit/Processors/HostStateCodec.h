@@ -23,7 +23,8 @@ public:
     static void write(juce::ValueTree tree, const juce::String& presetName, bool modified,
                       juce::MemoryBlock& destination);
 
-    // The XML of a state whose root is of `type`; null for empty, unreadable or foreign data.
+    // The XML of a state whose root is of `type`; null for empty, unreadable or foreign data, and
+    // for text that is not valid UTF-8 or that PresetParser::openDocument refuses.
     static std::unique_ptr<juce::XmlElement> read(const void* data, int size, const juce::Identifier& type);
 
     // The tree to restore from `state`: the current tree of `parameters` (so children keep the

@@ -199,9 +199,13 @@ juce::String HttpRequest::getText(const juce::URL& address, const Limits& limits
     const auto result = get(address, limits, cancelled, [&body](const char* data, size_t size) {
         return body.write(data, size);
     });
-    if (!result.succeeded())
+    const auto* text = static_cast<const char*>(body.getData());
+    const auto bytes = static_cast<int>(body.getDataSize());
+    // JUCE's string functions can run past the end of text that is not valid UTF-8: such an
+    // answer counts as no answer.
+    if (!result.succeeded() || !juce::CharPointer_UTF8::isValidString(text, bytes))
         return {};
-    return juce::String::fromUTF8(static_cast<const char*>(body.getData()), static_cast<int>(body.getDataSize()));
+    return juce::String::fromUTF8(text, bytes);
 }
 
 bool HttpRequest::isHttpAddress(const juce::String& address)

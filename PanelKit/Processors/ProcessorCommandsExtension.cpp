@@ -92,7 +92,8 @@ public:
     }
     Steinberg::tresult PLUGIN_API loadPreset(const char* utf8Name) override
     {
-        if (utf8Name == nullptr)
+        // JUCE's string functions can run past the end of text that is not valid UTF-8.
+        if (utf8Name == nullptr || !juce::CharPointer_UTF8::isValidString(utf8Name, (int)std::strlen(utf8Name)))
             return Steinberg::kInvalidArgument;
         bool found = false;
         const auto name = juce::String::fromUTF8(utf8Name);

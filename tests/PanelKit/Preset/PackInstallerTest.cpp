@@ -137,6 +137,10 @@ const BadArchive badArchives[] = {
           return TestZipWriter::write(entries);
       } },
     { "file where a folder is", [](const juce::File&) { return TestZipWriter::write({ { "Old.tsprs/Inner.tsprs", "x" } }); } },
+    // JUCE reads entry names as UTF-8 unchecked; its string functions overrun a name that is not.
+    { "name not valid UTF-8", [](const juce::File&) {
+          return TestZipWriter::write({ { "A.tsprs", "a" }, { "Presets/1\xaf.tsprs", "x" } });
+      } },
 };
 
 class PackInstallerRefusesTest : public PackInstallerTest, public ::testing::WithParamInterface<BadArchive>

@@ -223,6 +223,15 @@ juce::String deeplyNested(int depth)
                  + juce::String::repeatedString("</a>", depth));
 }
 
+// A comment or processing instruction (`before` ... `after`) whose start a simple count of tags
+// takes for its end, so that the closing tags it encloses count for that, then `depth` opening
+// tags: flat to such a count, `depth` deep to the reader.
+juce::String hiddenNesting(const juce::String& before, const juce::String& after, int depth)
+{
+    return before + juce::String::repeatedString("</a>", depth) + after + "<plist><dict><key>Gain</key><real>7</real>"
+         + juce::String::repeatedString("<a>", depth);
+}
+
 juce::String hugeDocument()
 {
     const juce::String pair("<key>Gain</key><real>7</real>\n");
@@ -264,6 +273,23 @@ std::vector<MalformedCase> malformedCases()
         { "recursive entity",
           "<!DOCTYPE plist [<!ENTITY a \"&a;\">]><plist><dict><key>Gain</key><real>&a;</real></dict></plist>", false,
           50.0f },
+        // The XML reader loops forever on a processing instruction followed by text inside an
+        // element, and nests deeper than a simple count of tags sees when a comment or a
+        // processing instruction starts with what looks like its end, or a quote does not follow
+        // "=". Anything beyond plain XML is therefore not a preset.
+        { "processing instruction inside an element", "<plist><dict><?x?>y</dict></plist>", false, 50.0f },
+        { "processing instruction after the values", plist("<key>Gain</key><real>7</real><?x?>y"), false, 50.0f },
+        { "nesting behind a comment's odd start", hiddenNesting("<!-->", "-->", 100000), false, 50.0f },
+        { "nesting behind a processing instruction's odd start", hiddenNesting("<?>", "?>", 100000), false, 50.0f },
+        { "nesting behind a quote not after an equals sign",
+          plist("<key>Gain</key><real>7</real><a x=1\">" + juce::String::repeatedString("<a>", 100000)), false, 50.0f },
+        { "unknown entity holding tags", plist("<key>Gain</key><real>7&<a><a>;</real>"), false, 50.0f },
+        { "byte-order mark only", juce::String::fromUTF8("\xef\xbb\xbf"), false, 50.0f },
+        // Plain XML of other writers still loads.
+        { "comments, references, CDATA and single quotes",
+          "<?xml version='1.0'?>\n<!-- a note -->\n<plist version='1.0'><dict><!-- Gain --><key>G&#97;&#x69;n</key>"
+          "<real><![CDATA[7]]></real><key>Other&amp;</key><string>&lt;&gt;&quot;&apos;</string></dict></plist>",
+          true, 7.0f },
     };
 }
 } // namespace

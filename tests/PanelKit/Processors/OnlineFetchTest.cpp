@@ -82,6 +82,7 @@ const BadAnswer badAnswers[] = {
     { "slow trickle", slowTrickle() },
     { "empty", LocalHttpServer::answer(200, "") },
     { "shell text", LocalHttpServer::answer(200, "$(reboot)") },
+    { "not UTF-8", LocalHttpServer::answer(200, "1.4\xf9") },
 };
 
 class OnlineFetchBadAnswerTest : public OnlineFetchTest, public ::testing::WithParamInterface<BadAnswer>

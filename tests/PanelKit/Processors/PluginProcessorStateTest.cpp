@@ -14,6 +14,7 @@
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -213,6 +214,25 @@ juce::MemoryBlock fromText(const char* text)
     return blobOf(text);
 }
 
+// `text` as it stands (not passed through JUCE's XML reader and writer) in the binary wrapper.
+juce::MemoryBlock wrapped(const std::string& text)
+{
+    juce::MemoryBlock blob;
+    const juce::uint32 magic = 0x21324356, length = (juce::uint32)text.size();
+    blob.append(&magic, sizeof magic);
+    blob.append(&length, sizeof length);
+    blob.append(text.data(), text.size());
+    return blob;
+}
+
+std::string repeated(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
 const MalformedCase malformedCases[] = {
     {"empty", [](const juce::MemoryBlock&) { return juce::MemoryBlock(); }, {unchanged, unchanged, unchanged, unchanged}},
     {"garbage",
@@ -287,6 +307,21 @@ const MalformedCase malformedCases[] = {
                              <PARAM id="Level" value="loud"/><PARAM id="Cutoff" value=""/></Parameters>)");
      },
      {1.0f, 2.0f, 50.0f, -1.0f}},
+    // JUCE's XML reader runs past the end of text that is not valid UTF-8, loops forever on a
+    // processing instruction followed by text inside an element, and nests as deep as the text
+    // does: such states are refused before it reads them.
+    {"text that is not valid UTF-8",
+     [](const juce::MemoryBlock&) { return wrapped("<v\xf9"); },
+     {unchanged, unchanged, unchanged, unchanged}},
+    {"invalid UTF-8 after a valid state",
+     [](const juce::MemoryBlock&) { return wrapped("<Parameters><PARAM id=\"Level\" value=\"10\"/>\xf0"); },
+     {unchanged, unchanged, unchanged, unchanged}},
+    {"processing instruction inside the root",
+     [](const juce::MemoryBlock&) { return wrapped("<Parameters><?x?>y<PARAM id=\"Level\" value=\"10\"/></Parameters>"); },
+     {unchanged, unchanged, unchanged, unchanged}},
+    {"deep nesting",
+     [](const juce::MemoryBlock&) { return wrapped("<Parameters>" + repeated("<a>", 100000)); },
+     {unchanged, unchanged, unchanged, unchanged}},
     {"the first of duplicate entries counts",
      [](const juce::MemoryBlock&) {
          return fromText(R"(<Parameters><PARAM id="Level" value="60"/><PARAM id="Level" value="70"/></Parameters>)");

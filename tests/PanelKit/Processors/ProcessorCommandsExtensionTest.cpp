@@ -104,6 +104,7 @@ TEST_F(ProcessorCommandsExtensionTest, LoadsAPresetByNameInAnyCase)
 
     EXPECT_EQ(commands->loadPreset("Nothing Like It"), Steinberg::kResultFalse);
     EXPECT_EQ(commands->loadPreset(nullptr), Steinberg::kInvalidArgument);
+    EXPECT_EQ(commands->loadPreset("ALPHA\xf9"), Steinberg::kInvalidArgument) << "not UTF-8";
     EXPECT_EQ(processor->getParameterValue(levelId), 20.0f);
     EXPECT_EQ(processor->getPresetManager()->getCurrentPresetName(), "ALPHA");
 }
