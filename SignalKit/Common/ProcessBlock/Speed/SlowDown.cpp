@@ -139,7 +139,7 @@ void SlowDown::processContext(const float* trigger, MusicalContextStruct context
         // A jump (the host cycles or seeks) realigns the heads as a transport start does, but with
         // a crossfade. Not when a pulse restarts the loop on the beat within the crossfade: the
         // restart would cut the heard head off before it faded out.
-        const int64_t window = std::min<int64_t>(loopLength / 2, fadeSamples);
+        const int64_t window = crossfadeWindow();
         const bool pulseInWindow = restartOffset < static_cast<int64_t>(frames) && restartOffset < window;
         const bool realignAfterJump = jumped && !pulseInWindow;
         if (!wasPlaying || resyncRequested || realignAfterJump)
@@ -302,7 +302,7 @@ int64_t SlowDown::getMaximumLag() const
     // most one more sample per sample.
     const auto ring = static_cast<int64_t>(ringLength);
     const int64_t block = std::min<int64_t>(static_cast<int64_t>(maxFrames), ring / 4);
-    const int64_t window = std::max<int64_t>(0, std::min<int64_t>(loopLength / 2, fadeSamples));
+    const int64_t window = std::max<int64_t>(0, crossfadeWindow());
     return std::max(ring - block - 2 * window - 2, ring / 4);
 }
 
@@ -310,7 +310,7 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
                                       const SlowDownParameters& parameters) const
 {
     // Not while a crossfade is under way: restarting would cut the fading head off.
-    const int64_t window = std::min<int64_t>(loopLength / 2, fadeSamples);
+    const int64_t window = crossfadeWindow();
     const int64_t earliest = state.fadePosition < window ? window - state.fadePosition : 0;
     if (earliest >= int64_t(frames))
         return frames;
@@ -335,14 +335,7 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
             if (i >= static_cast<unsigned long>(earliest) &&
                 !(double(state.loopPosition + int64_t(i)) - head.value() < maximumLag))
                 return i;
-            const float speed = requested != nullptr ? sanitizeSpeed(requested[i]) : constant;
-            if (speed != head.speed)
-            {
-                head.anchor += double(head.steps) * double(head.speed);
-                head.speed = speed;
-                head.steps = 0;
-            }
-            ++head.steps;
+            head.step(requested != nullptr ? sanitizeSpeed(requested[i]) : constant);
         }
     }
     return restart;
@@ -515,7 +508,7 @@ void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long sta
 
 void SlowDown::processCrossfade(float* output, ChannelState& state, unsigned long count)
 {
-    const int64_t window = std::min<int64_t>(loopLength / 2, fadeSamples);
+    const int64_t window = crossfadeWindow();
     const int64_t position = state.fadePosition;
     if (window <= 0 || position >= window)
     {

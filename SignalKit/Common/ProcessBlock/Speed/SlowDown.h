@@ -6,6 +6,7 @@
 #include "SignalKit/Common/ProcessBlock/MultiChannelProcessBlock.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,17 @@ public:
         {
             anchor = offset;
             steps = 0;
+        }
+        // One sample at `newSpeed`; a new run begins where the speed changes.
+        void step(float newSpeed)
+        {
+            if (newSpeed != speed)
+            {
+                anchor = value();
+                speed = newSpeed;
+                steps = 0;
+            }
+            ++steps;
         }
     };
 
@@ -137,6 +149,8 @@ private:
     unsigned long forcedRestart(const ChannelState& state, unsigned long frames,
                                 const SlowDownParameters& parameters) const;
     void publish(const ChannelState& state);
+    // The samples a crossfade lasts: the fade length, at most half a loop.
+    int64_t crossfadeWindow() const { return std::min<int64_t>(loopLength / 2, fadeSamples); }
 
     // Positions (loop start + offset) of a head after each of `count` steps at `speeds`.
     static void advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
