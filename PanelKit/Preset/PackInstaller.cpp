@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Preset/PackInstaller.h"
 
+#include "PanelKit/Processors/ValidUtf8.h"
+
 #include <cstring>
 #include <vector>
 
@@ -190,10 +192,10 @@ juce::Result PackInstaller::install(const juce::File& archive, const juce::File&
 
 juce::String PackInstaller::safeRelativePath(const juce::String& entryName)
 {
-    // JUCE takes an entry's name as UTF-8 without checking it, and its string functions run past
-    // the end of a name that is not valid UTF-8: only the name's bytes are looked at until then.
+    // JUCE's zip reader takes an entry's name as UTF-8 without checking it: only the name's bytes
+    // are looked at until they are known to be valid.
     const auto* bytes = entryName.toRawUTF8();
-    if (!juce::CharPointer_UTF8::isValidString(bytes, (int) std::strlen(bytes)))
+    if (!isValidUtf8(bytes, (int)std::strlen(bytes)))
         return {};
 
     const auto name = entryName.replaceCharacter('\\', '/');

@@ -2,6 +2,7 @@
 #include "PanelKit/Processors/HostStateCodec.h"
 
 #include "PanelKit/Preset/PresetParser.h"
+#include "PanelKit/Processors/ValidUtf8.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -36,12 +37,12 @@ std::unique_ptr<juce::XmlElement> HostStateCodec::read(const void* data, int siz
         return nullptr;
     const auto* text = static_cast<const char*>(data) + 8;
     const int textBytes = juce::jmin(size - 8, length);
-    // JUCE's XML reader runs past the end of text that is not valid UTF-8. The text then goes
-    // through the preset reader's checks, which refuse what JUCE's reader cannot take safely
-    // (oversized, nested too deeply, declaring entities, or beyond plain XML).
-    if (!juce::CharPointer_UTF8::isValidString(text, textBytes))
+    // The text then goes through the preset reader's checks, which refuse what JUCE's reader
+    // cannot take safely (oversized, nested too deeply, declaring entities, or beyond plain XML).
+    const auto xmlText = stringFromValidUtf8(text, textBytes);
+    if (!xmlText)
         return nullptr;
-    const auto document = PresetParser::openDocument(juce::String::fromUTF8(text, textBytes));
+    const auto document = PresetParser::openDocument(*xmlText);
     auto xml = document != nullptr ? document->getDocumentElement() : nullptr;
     // hasTagName() ignores case (and asserts when only the case differs): the tag must be exact.
     if (xml == nullptr || xml->getTagName() != type.toString())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Processors/HttpRequest.h"
 
+#include "PanelKit/Processors/ValidUtf8.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -199,13 +201,11 @@ juce::String HttpRequest::getText(const juce::URL& address, const Limits& limits
     const auto result = get(address, limits, cancelled, [&body](const char* data, size_t size) {
         return body.write(data, size);
     });
-    const auto* text = static_cast<const char*>(body.getData());
-    const auto bytes = static_cast<int>(body.getDataSize());
-    // JUCE's string functions can run past the end of text that is not valid UTF-8: such an
-    // answer counts as no answer.
-    if (!result.succeeded() || !juce::CharPointer_UTF8::isValidString(text, bytes))
+    if (!result.succeeded())
         return {};
-    return juce::String::fromUTF8(text, bytes);
+    // An answer that is not valid UTF-8 counts as no answer.
+    return stringFromValidUtf8(static_cast<const char*>(body.getData()), static_cast<int>(body.getDataSize()))
+        .value_or(juce::String());
 }
 
 bool HttpRequest::isHttpAddress(const juce::String& address)

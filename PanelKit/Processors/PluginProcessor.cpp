@@ -368,7 +368,7 @@ void PluginProcessor::processHostBlock(juce::AudioBuffer<float>& buffer, juce::M
     splitMidi(midi, samples);
     for (auto& block : midiBlocks)
     {
-        handleMidiMessages(block.messages);
+        handleMidiMessages(std::move(block.messages));
         processInChunks(buffer, block.start, block.end, bypassed);
     }
     midiBlocks.clear();
@@ -598,22 +598,24 @@ juce::RangedAudioParameter* PluginProcessor::hostParameterFor(int id)
     return element != nullptr ? parameterTree.getParameter(juce::String(element->getName())) : nullptr;
 }
 
-float PluginProcessor::getParameterValue(int id)
+const ParameterBase* PluginProcessor::checkedElement(int id) const
 {
     const auto* list = kernel->getParameters();
     if (id < 0 || (std::size_t)id >= list->size())
         throw std::out_of_range("no parameter id " + std::to_string(id));
-    const auto* element = list->getElement(id);
+    return list->getElement(id);
+}
+
+float PluginProcessor::getParameterValue(int id)
+{
+    const auto* element = checkedElement(id);
     // The parameter's own value: the tree's copy lags behind host changes until it is flushed.
     return element != nullptr ? currentValue(juce::String(element->getName())) : 0.0f;
 }
 
 bool PluginProcessor::idMatchesParameter(juce::String name, int id)
 {
-    const auto* list = kernel->getParameters();
-    if (id < 0 || (std::size_t)id >= list->size())
-        throw std::out_of_range("no parameter id " + std::to_string(id));
-    const auto* element = list->getElement(id);
+    const auto* element = checkedElement(id);
     return element != nullptr && element->getName() == name.toStdString();
 }
 

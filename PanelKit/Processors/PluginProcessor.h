@@ -22,6 +22,7 @@
 
 class DSPKernel;
 class Parameter;
+class ParameterBase;
 class ParameterList;
 
 // The framework's host-facing processor. It publishes the kernel's parameters as host
@@ -171,6 +172,9 @@ private:
     // Host edits reach the parameter tree (and the undo history) only when the tree is flushed;
     // this flushes them now, into the transaction that is open.
     void recordPendingEdits();
+    // The list's element `id` (null for an empty slot); throws std::out_of_range for an id
+    // outside the list.
+    const ParameterBase* checkedElement(int id) const;
     // The host parameter of the list's element `id`; null when it has none.
     juce::RangedAudioParameter* hostParameterFor(int id);
 

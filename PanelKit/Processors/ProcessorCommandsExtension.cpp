@@ -4,6 +4,7 @@
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Processors/PluginProcessor.h"
 #include "PanelKit/Processors/ProcessorCommands.h"
+#include "PanelKit/Processors/ValidUtf8.h"
 #include "SignalKit/Common/DSPKernel.h"
 
 #include <atomic>
@@ -92,11 +93,11 @@ public:
     }
     Steinberg::tresult PLUGIN_API loadPreset(const char* utf8Name) override
     {
-        // JUCE's string functions can run past the end of text that is not valid UTF-8.
-        if (utf8Name == nullptr || !juce::CharPointer_UTF8::isValidString(utf8Name, (int)std::strlen(utf8Name)))
+        const auto validName = stringFromValidUtf8(utf8Name);
+        if (!validName)
             return Steinberg::kInvalidArgument;
         bool found = false;
-        const auto name = juce::String::fromUTF8(utf8Name);
+        const auto& name = *validName;
         const auto result = withProcessor([&found, &name](PluginProcessor& p) { found = p.getPresetManager()->setPreset(name, true); });
         return result == Steinberg::kResultOk && !found ? Steinberg::kResultFalse : result;
     }

@@ -125,7 +125,7 @@ void RuvuReduzazDSPKernel::setup()
     timeStop.engine.bufferSeconds = timeStopSeconds;
     speedSequencer.engine.bufferSeconds = sequencerSeconds;
 
-    const int channels = std::clamp(channelCount, 0, int(BufferList::maxChannels));
+    const int channels = static_cast<int>(processedChannels());
     const double rate = sampleRate;
     slowDown.init(channels, rate);
     timeStop.init(channels, rate);

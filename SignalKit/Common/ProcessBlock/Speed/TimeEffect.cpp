@@ -60,13 +60,7 @@ unsigned long TimeEffect::applyPendingChanges(unsigned long frames)
     {
         if (pulseBuffer[i] > 0.0f)
         {
-            resync();
-            if (loop != pendingLoop)
-            {
-                applyLoop(pendingLoop);
-                resyncLoop();
-            }
-            loopPending = false;
+            applyPendingNow();
             return i;
         }
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
 
+#include "support/NamedCase.h"
 #include "support/BufferCompare.h"
 #include "support/TestSignals.h"
 
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                         SP::ramp(1.0f, out, out, n, nullptr);
                     },
                     {1.0f, 2.0f, 4.0f, 7.0f}}),
-    [](const ::testing::TestParamInfo<ElementCase>& info) { return info.param.name; });
+    testsupport::caseName);
 
 // ---------------------------------------------------------------------------------------------
 // tableRead: interpolation inside the table, clamping outside it, and no read past either end.
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(SignalProcessing, TableRead,
                                            TableReadCase{"PlusInfinity", inf, 20.0f},
                                            TableReadCase{"MinusInfinity", -inf, 0.0f},
                                            TableReadCase{"NaNReadsTheFirstEntry", nan, 0.0f}),
-                         [](const ::testing::TestParamInfo<TableReadCase>& info) { return info.param.name; });
+                         testsupport::caseName);
 
 TEST(SignalProcessingTableRead, TinyAndEmptyTablesAreSafe)
 {
@@ -245,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                         SP::biquad(a, coefficients, o, n, state);
                         SP::biquad_destroyState(state);
                     }}),
-    [](const ::testing::TestParamInfo<InPlaceCase>& info) { return info.param.name; });
+    testsupport::caseName);
 
 // ---------------------------------------------------------------------------------------------
 // Reductions.
@@ -395,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(SignalProcessingBiquad, ClearBadStateValue,
                                            BadStateCase{"Huge", 1e20f, 0.0f}, BadStateCase{"Infinite", -inf, 0.0f},
                                            BadStateCase{"Kept", 0.25f, 0.25f},
                                            BadStateCase{"KeptNegative", -1e-10f, -1e-10f}),
-                         [](const ::testing::TestParamInfo<BadStateCase>& info) { return info.param.name; });
+                         testsupport::caseName);
 
 TEST(SignalProcessingBiquad, WithoutAStateTheBlockPassesThrough)
 {
@@ -495,6 +496,6 @@ INSTANTIATE_TEST_SUITE_P(
         SectionsLayout{"CascadeOfThreeIntoOtherSignals", {{0, 1}, {-1, 2}, {-1, 3}}, {true, true, true}},
         SectionsLayout{"SixSectionsInTwoPasses", {{0, 0}, {-1, 0}, {1, 1}, {2, 2}, {-1, 2}, {3, 3}}, std::vector<bool>(6, true)},
         SectionsLayout{"WithoutAStateASectionPassesThrough", {{0, 1}, {-1, 2}, {3, 3}}, {true, false, true}}),
-    [](const ::testing::TestParamInfo<SectionsLayout>& info) { return info.param.name; });
+    testsupport::caseName);
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Mix/Gain.h"
 
+#include "support/NamedCase.h"
 #include "support/AllocationCounter.h"
 #include "support/BufferCompare.h"
 #include "support/TestSignals.h"
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GainCase{"PlusTwentyTimesTen", 20.0f, {}, {10, 10}},
                       GainCase{"BufferOfTwentyTimesTen", -50.0f, {20, 20, 20}, {10, 10, 10}},
                       GainCase{"BufferPerSample", 0.0f, {0, -6.0206f, 20, -20}, {1, 0.5f, 10, 0.1f}}),
-    [](const ::testing::TestParamInfo<GainCase>& info) { return info.param.name; });
+    testsupport::caseName);
 
 TEST(Gain, PointerFormAppliesTheBufferOrZeroDecibels)
 {
