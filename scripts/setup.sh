@@ -6,6 +6,10 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
+# Parallel jobs for building and testing; lower it on a machine shared with other builds.
+JOBS="${BUILD_JOBS:-$(nproc)}"
+# Paths inside the checkout reach ccache relative to it, so clones in other folders share its cache.
+export CCACHE_BASEDIR="$ROOT"
 
 PACKAGES=(
     g++ cmake ninja-build ccache pkg-config python3
@@ -36,7 +40,7 @@ install_missing_packages() {
 
 configure_and_build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRIFT_ENGINE_TSAN_TESTS=ON >/dev/null
-    cmake --build "$BUILD" -- -j"$(nproc)"
+    cmake --build "$BUILD" -- -j"$JOBS"
 }
 
 install_missing_packages
