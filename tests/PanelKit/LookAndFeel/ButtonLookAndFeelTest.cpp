@@ -3,6 +3,7 @@
 
 #include "PanelKit/LookAndFeel/ButtonIcon.h"
 #include "support/NamedCase.h"
+#include "tests/PanelKit/LookAndFeel/ScopedSizeScheme.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,7 @@ namespace
 class ButtonLookAndFeelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::resetValues();
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
-    void TearDown() override
-    {
-        toggle.setLookAndFeel(nullptr);
-        CommonLookAndFeel::resetValues();
-    }
+    void TearDown() override { toggle.setLookAndFeel(nullptr); }
 
     juce::Image show(juce::ToggleButton& button, ButtonLookAndFeel& look, int width, int height, bool on)
     {
@@ -62,6 +52,7 @@ protected:
         return true;
     }
 
+    ScopedSizeScheme scheme{330.0f};
     ButtonLookAndFeel lookAndFeel;
     juce::ToggleButton toggle;
 };

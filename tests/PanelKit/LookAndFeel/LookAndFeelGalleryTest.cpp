@@ -13,6 +13,7 @@
 #include "PanelKit/UI/Controls/Icons/WebUrlPath.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "support/GuiTestSupport.h"
+#include "tests/PanelKit/LookAndFeel/ScopedSizeScheme.h"
 
 #include <gtest/gtest.h>
 
@@ -105,18 +106,10 @@ private:
 class LookAndFeelGallery : public ::testing::TestWithParam<float>
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::resetValues();
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(GetParam());
-    }
-
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
-
     float ratio() const { return GetParam() / 330.0f; }
     juce::String suffix() const { return juce::String(juce::roundToInt(GetParam())); }
 
+    ScopedSizeScheme scheme{GetParam()};
     Parameter percent{0, "Amount", 0.0f, 100.0f, 50.0f, ParameterUnit::Percent, {}};
 };
 
@@ -323,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(LookAndFeel, LookAndFeelGallery, ::testing::Values(330.
 // The drop-down list's menu as it opens on the screen, at 45 items in three columns.
 TEST(LookAndFeelGallery, PopupMenu)
 {
-    CommonLookAndFeel::resetValues();
+    ScopedSizeScheme scheme;
     ComboBoxLookAndFeel look;
     look.menuColor = Torval::orange;
     juce::ComboBox box;

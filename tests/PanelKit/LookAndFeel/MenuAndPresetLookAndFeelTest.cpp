@@ -3,6 +3,7 @@
 #include "PanelKit/LookAndFeel/ComboBoxLookAndFeel.h"
 
 #include "support/NamedCase.h"
+#include "tests/PanelKit/LookAndFeel/ScopedSizeScheme.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@ namespace
 class ComboBoxLookAndFeelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::resetValues();
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(495.0f);
-    }
-
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
-
+    ScopedSizeScheme scheme{495.0f};
     ComboBoxLookAndFeel lookAndFeel;
 };
 

@@ -4,6 +4,7 @@
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "support/GuiTestSupport.h"
 #include "support/NamedCase.h"
+#include "tests/PanelKit/LookAndFeel/ScopedSizeScheme.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ namespace
 class SliderLookAndFeelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { CommonLookAndFeel::resetValues(); }
-
-    void TearDown() override
-    {
-        slider.setLookAndFeel(nullptr);
-        CommonLookAndFeel::resetValues();
-    }
+    void TearDown() override { slider.setLookAndFeel(nullptr); }
 
     // A knob of `size` × `size` at `value` (0 to 1) drawn once into an image.
     juce::Image drawKnob(int size, double value)
@@ -35,6 +30,7 @@ protected:
         return image;
     }
 
+    ScopedSizeScheme freshScheme;
     SliderLookAndFeel lookAndFeel;
     juce::Slider slider;
 };
