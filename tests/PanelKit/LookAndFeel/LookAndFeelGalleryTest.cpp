@@ -4,8 +4,11 @@
 #include "PanelKit/LookAndFeel/AppNameButtonLookAndFeel.h"
 #include "PanelKit/LookAndFeel/ButtonIcon.h"
 #include "PanelKit/LookAndFeel/ButtonLookAndFeel.h"
+#include "PanelKit/Binaries/FontData.h"
 #include "PanelKit/LookAndFeel/ComboBoxLookAndFeel.h"
+#include "PanelKit/LookAndFeel/EmbeddedSvg.h"
 #include "PanelKit/LookAndFeel/SliderLookAndFeel.h"
+#include "PanelKit/Preset/PresetManager.h"
 #include "PanelKit/UI/Controls/Icons/DicePath.h"
 #include "PanelKit/UI/Controls/Icons/PresetPackPath.h"
 #include "PanelKit/UI/Controls/Icons/StarPath.h"
@@ -101,6 +104,26 @@ public:
 private:
     std::unique_ptr<IconPath> icon;
     bool filled;
+};
+
+// The embedded pictures: an SVG document or the user-presets image, drawn to fit the component.
+class PictureView : public juce::Component
+{
+public:
+    explicit PictureView(std::unique_ptr<juce::Drawable> svg) : drawable(std::move(svg)) {}
+    explicit PictureView(juce::Image picture) : image(std::move(picture)) {}
+
+    void paint(juce::Graphics& g) override
+    {
+        if (drawable != nullptr)
+            drawable->drawWithin(g, getLocalBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
+        else
+            g.drawImage(image, getLocalBounds().toFloat());
+    }
+
+private:
+    std::unique_ptr<juce::Drawable> drawable;
+    juce::Image image;
 };
 
 class LookAndFeelGallery : public ::testing::TestWithParam<float>
@@ -306,6 +329,9 @@ TEST_P(LookAndFeelGallery, IconPathsAndPresetButtons)
     gallery.add(std::move(name), &appName, 170, 32);
     gallery.addTiny<juce::TextButton>([] { return std::make_unique<juce::TextButton>("X"); }, &appName);
     gallery.addTiny<juce::ToggleButton>([] { return std::make_unique<juce::ToggleButton>("X"); }, &preset);
+    gallery.add(std::make_unique<PictureView>(EmbeddedSvg::parse(FontData::TORVAL_svg)), nullptr, 93, 30);
+    gallery.add(std::make_unique<PictureView>(EmbeddedSvg::parse(FontData::HELP_svg)), nullptr, 24, 24);
+    gallery.add(std::make_unique<PictureView>(PresetManager::drawUserImage()), nullptr, 48, 48);
 
     EXPECT_TRUE(gallery.save("gallery-icons-and-preset-buttons-" + suffix()).isValid());
 }
