@@ -12,12 +12,8 @@
 namespace
 {
 
-const juce::File resourcesFolder = juce::File(__FILE__)
-                                       .getParentDirectory()
-                                       .getParentDirectory()
-                                       .getParentDirectory()
-                                       .getParentDirectory()
-                                       .getChildFile("PanelKit/Binaries/Resources");
+// The embedded files as they stand in the source tree (the build may compile from relative paths).
+const juce::File resourcesFolder = juce::File(PANELKIT_RESOURCES_FOLDER);
 
 struct Resource : testsupport::NamedCase
 {
