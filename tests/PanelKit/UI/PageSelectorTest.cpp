@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/PageSelector.h"
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
 #include "PanelKit/LookAndFeel/Torval.h"
+#include "PanelKit/UI/ScopedSizeScheme.h"
 #include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,9 @@ struct RecordingPageDelegate : PageSelectorDelegate
 class PageSelectorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-        selector.init({"DOWN/STOP", "SEQUENCER"}, 1);
-    }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
+    void SetUp() override { selector.init({"DOWN/STOP", "SEQUENCER"}, 1); }
 
+    ScopedSizeScheme sizeScheme;
     RecordingPageDelegate delegate;
     PageSelector selector{&delegate};
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Controls/UIContainer.h"
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "SignalKit/Common/Parameters/ParameterUI.h"
+#include "PanelKit/UI/ScopedSizeScheme.h"
 #include "support/GuiTestSupport.h"
 #include "support/NamedCase.h"
 #include "PanelKit/UI/StandInContainer.h"
@@ -38,13 +38,7 @@ struct WatchedIcon : IconPath
 class UIContainerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
-
+    ScopedSizeScheme sizeScheme;
     Parameter speed{10, "TimeStopSpeed", ParameterTemplate(0.0f, 1.0f, ParameterUnit::Percent), 0.5f, 1};
     ParameterUI progress{9, "SlowDownProgressBar", 1};
     RecordingDelegate delegate;
