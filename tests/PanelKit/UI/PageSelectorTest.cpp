@@ -71,4 +71,15 @@ TEST_F(PageSelectorTest, WithoutDelegateAClickOnlySwitchesTheButtons)
     EXPECT_TRUE(lone.getButton(1).getToggleState());
 }
 
+TEST_F(PageSelectorTest, Picture)
+{
+    testsupport::GalleryBoard board(Torval::background, 0);
+    board.add(selector, 1000, 22);
+    const auto image = testsupport::saveScreenshot(board, "page-selector");
+    // The selected page is a warm white cell; the other has no frame.
+    EXPECT_EQ(image.getPixelAt(750, 5), Torval::white);
+    EXPECT_NE(image.getPixelAt(1, 11), Torval::white);
+    board.removeChildComponent(&selector);
+}
+
 } // namespace
