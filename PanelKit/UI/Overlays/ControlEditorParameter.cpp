@@ -77,6 +77,8 @@ bool ControlEditorParameter::showsRateAsPeriod() const
 
 std::optional<float> ControlEditorParameter::displayedValue() const
 {
+    if (hostParameter == nullptr)
+        return std::nullopt;
     float v = hostParameter->convertFrom0to1(hostParameter->getValue());
     if (showsRateAsPeriod())
     {

@@ -89,6 +89,22 @@ TEST_F(UIContainerTest, TheTitleRowIs24HighUntilLaidOutThenTheValueFontTimesOneP
     EXPECT_NEAR(container.getTitleHeight(), 18.3333f, 1e-3f) << "setDisplayTitle lays the container out again";
 }
 
+TEST_F(UIContainerTest, MarginsComeFromTheSizeSchemeForTheSidesThatKeepThem)
+{
+    StandInContainer container(&speed, "speed");
+    EXPECT_NEAR(container.getLeftMargin(), 1.68056f, 1e-4f);
+    EXPECT_NEAR(container.getTopMargin(), 3.36111f, 1e-4f);
+    container.setUseMargins(false, true);
+    EXPECT_FLOAT_EQ(container.getLeftMargin(), 0.0f);
+    EXPECT_FLOAT_EQ(container.getRightMargin(), 0.0f);
+    EXPECT_NEAR(container.getBottomMargin(), 3.36111f, 1e-4f);
+    container.setUseMargins(true, false, false, true);
+    EXPECT_NEAR(container.getLeftMargin(), 1.68056f, 1e-4f);
+    EXPECT_FLOAT_EQ(container.getRightMargin(), 0.0f);
+    EXPECT_FLOAT_EQ(container.getTopMargin(), 0.0f);
+    EXPECT_NEAR(container.getBottomMargin(), 3.36111f, 1e-4f);
+}
+
 TEST_F(UIContainerTest, CheckStateActsOnlyAfterSetIsGrey)
 {
     StandInContainer container(&speed, "speed");
