@@ -3,6 +3,7 @@
 
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Preset/PresetDirectory.h"
+#include "PanelKit/Preset/PresetFiles.h"
 #include "PanelKit/Processors/ResourcesManager.h"
 
 #include <algorithm>
@@ -16,15 +17,15 @@ constexpr const char* archiveRootFolder = "Presets/";
 constexpr const char* packInfoFileName = "packInfo.plist";
 constexpr const char* packImageFileName = "packImage.png";
 
-// The default preset first, then by name. Of two presets with the same name the user's comes
-// first, so that selecting a name right after saving it finds the preset just saved.
+// The default preset first, then by name. Of two presets with the same name the factory's comes
+// first, as it wins lookups by name (a user file of that name can only come in by hand).
 bool listOrder(Preset* a, Preset* b)
 {
     if (Preset::comparePresets(a, b))
         return true;
     if (Preset::comparePresets(b, a))
         return false;
-    return a->isUser() && !b->isUser();
+    return !a->isUser() && b->isUser();
 }
 
 bool sameRecord(const FavoritePresetData& a, const FavoritePresetData& b)
@@ -223,7 +224,7 @@ void PresetManager::readSharedPresetsFolder()
 
         if (extension.size() > 0)
         {
-            for (const auto& file : sortedChildren(packFolder, juce::File::findFiles, "*." + juce::String(extension)))
+            for (const auto& file : PresetFiles::list(packFolder, juce::String(extension)))
             {
                 ownedPresets.push_back(std::make_unique<Preset>(file, presetNameOf(file), pack,
                                                                 std::vector<juce::String> { pack->name },
@@ -280,13 +281,22 @@ void PresetManager::retrieveUserPresets()
     const auto folder = userPresetsFolder();
     const auto files = userPresetFiles(folder);
 
-    // The files are read outside the lock, so the category scan is not held up by the disk.
-    std::vector<std::vector<juce::String>> categories;
-    for (const auto& file : files)
+    // The first listing reads no file: the category scan that init starts reads them. Presets
+    // found later get their categories here, with the scan's line reader, outside the lock.
+    const bool readCategories = !backgroundTasks.empty();
+    std::vector<std::vector<juce::String>> categories(files.size());
+    if (readCategories)
     {
-        auto document = PresetParser::openDocument(file);
-        categories.push_back(document != nullptr ? parser->categoriesFromPreset(document.get())
-                                                 : std::vector<juce::String>());
+        std::vector<juce::String> listedPaths;
+        {
+            const juce::ScopedLock listLock(lock);
+            for (const auto* preset : presets)
+                if (preset->isUser())
+                    listedPaths.push_back(preset->path);
+        }
+        for (size_t i = 0; i < files.size(); ++i)
+            if (std::find(listedPaths.begin(), listedPaths.end(), files[i].getFullPathName()) == listedPaths.end())
+                categories[i] = parser->fastCategoriesFromPresetFile(files[i].getFullPathName());
     }
 
     {
@@ -307,13 +317,8 @@ void PresetManager::retrieveUserPresets()
             const auto listed = std::find_if(presets.begin(), presets.end(), [&path](const Preset* preset) {
                 return preset->isUser() && preset->path == path;
             });
-            if (listed != presets.end())
-            {
-                (*listed)->categories = categories[i];
-                continue;
-            }
-            ownedPresets.emplace_back(Preset::MakeUserPreset(files[i], presetNameOf(files[i]), userDirectory, categories[i]));
-            presets.push_back(ownedPresets.back().get());
+            if (listed == presets.end())
+                addUserPreset(files[i], categories[i]);
         }
 
         sortPresetList();
@@ -331,9 +336,8 @@ std::vector<juce::File> PresetManager::userPresetFiles(const juce::File& folder)
     if (folder == juce::File() || extension.empty())
         return files;
 
-    const auto pattern = "*." + juce::String(extension);
     juce::StringArray names;
-    for (const auto& file : sortedChildren(folder, juce::File::findFiles, pattern))
+    for (const auto& file : PresetFiles::list(folder, juce::String(extension)))
     {
         names.add(presetNameOf(file));
         files.push_back(file);
@@ -343,7 +347,7 @@ std::vector<juce::File> PresetManager::userPresetFiles(const juce::File& folder)
     // takes the place of an older one of the same name.
     const auto legacy = legacyUserFolder();
     if (legacy != juce::File())
-        for (const auto& file : sortedChildren(legacy, juce::File::findFiles, pattern))
+        for (const auto& file : PresetFiles::list(legacy, juce::String(extension)))
             if (!names.contains(presetNameOf(file)))
                 files.push_back(file);
     return files;
@@ -359,6 +363,13 @@ juce::File PresetManager::legacyUserFolder() const
     return ResourcesManager::getUserDirectory({});
 }
 
+Preset* PresetManager::addUserPreset(const juce::File& file, std::vector<juce::String> categories)
+{
+    ownedPresets.emplace_back(Preset::MakeUserPreset(file, presetNameOf(file), userDirectory, std::move(categories)));
+    presets.push_back(ownedPresets.back().get());
+    return presets.back();
+}
+
 void PresetManager::retire(Preset* preset)
 {
     presets.erase(std::remove(presets.begin(), presets.end(), preset), presets.end());
@@ -367,10 +378,35 @@ void PresetManager::retire(Preset* preset)
         auto& listed = preset->directory->presets;
         listed.erase(std::remove(listed.begin(), listed.end(), preset), listed.end());
     }
+    // The parameters still hold the preset's sound: its name stays, shown as modified, so the
+    // project keeps it and a save writes it back.
     if (currentPreset == preset)
-        currentPreset = nullptr;
+        keepUnlistedName(preset->name);
     if (selectedPreset == preset)
         selectedPreset = nullptr;
+}
+
+void PresetManager::keepUnlistedName(const juce::String& name)
+{
+    currentPreset = nullptr;
+    unlistedPresetName = name;
+    presetModified = true;
+    presetNameChanged = true;
+}
+
+Preset* PresetManager::findByName(const juce::String& upperCaseName) const
+{
+    // A factory preset wins over a user file of the same name, which can only come in by hand.
+    Preset* userMatch = nullptr;
+    for (auto* preset : presets)
+        if (preset->name == upperCaseName)
+        {
+            if (!preset->isUser())
+                return preset;
+            if (userMatch == nullptr)
+                userMatch = preset;
+        }
+    return userMatch;
 }
 
 bool PresetManager::isListed(const Preset* preset) const
@@ -447,6 +483,7 @@ bool PresetManager::setPreset(Preset* preset)
     const juce::ScopedLock listLock(lock);
     currentPreset = preset;
     selectedPreset = preset;
+    unlistedPresetName.clear();
     return true;
 }
 
@@ -477,26 +514,37 @@ PresetParser::PresetData PresetManager::readPreset(const Preset& preset)
 
 bool PresetManager::setPreset(const juce::String& name, bool apply)
 {
-    const auto wanted = name.toUpperCase();
     Preset* found = nullptr;
     {
         const juce::ScopedLock listLock(lock);
-        const auto match = std::find_if(presets.begin(), presets.end(),
-                                        [&wanted](const Preset* preset) { return preset->name == wanted; });
-        if (match == presets.end())
+        found = findByName(name.toUpperCase());
+        if (found == nullptr)
             return false;
-        found = *match;
 
         if (!apply)
         {
             currentPreset = found;
             selectedPreset = found;
+            unlistedPresetName.clear();
             presetNameChanged = true;
             return true;
         }
     }
     setPreset(found);
     return true;
+}
+
+void PresetManager::restorePresetName(const juce::String& name, bool modified)
+{
+    restoredPresetName = name;
+    presetModified = modified;
+    if (setPreset(name, false) || name.isEmpty())
+        return;
+
+    // A preset that is no longer listed (a moved project, a renamed or deleted user preset):
+    // the restored values are kept under their own name, shown as modified.
+    const juce::ScopedLock listLock(lock);
+    keepUnlistedName(name.toUpperCase());
 }
 
 void PresetManager::parameterHasChanged()
@@ -575,6 +623,27 @@ void PresetManager::didFinishDownloadingPack(PresetDirectory*)
 //==============================================================================
 // Saving and deleting
 
+juce::String PresetManager::getSaveRefusal(const juce::String& name) const
+{
+    if (name.trim().isEmpty())
+        return "Enter a name for the preset.";
+    if (name.length() > maximumNameLength)
+        return "The name is longer than " + juce::String(maximumNameLength) + " characters.";
+    if (!isSafePresetName(name))
+    {
+        if (name.toUpperCase() == Preset::defaultPresetName)
+            return "\"" + name.toUpperCase() + "\" is the name of the default preset.";
+        return "The name may not hold \"/\", \"\\\", \"..\" or control characters, nor be only dots and spaces.";
+    }
+
+    const juce::ScopedLock listLock(lock);
+    const auto upperCaseName = name.toUpperCase();
+    for (const auto* preset : presets)
+        if (!preset->isUser() && preset->name == upperCaseName)
+            return "\"" + upperCaseName + "\" is the name of a factory preset.";
+    return {};
+}
+
 bool PresetManager::isSafePresetName(const juce::String& name)
 {
     if (name.isEmpty() || name.length() > maximumNameLength)
@@ -611,14 +680,13 @@ juce::String PresetManager::createPresetFile(const juce::String& name)
 
 bool PresetManager::savePresetAs(const juce::String& name, std::vector<juce::String> categories)
 {
-    if (delegate == nullptr)
+    if (delegate == nullptr || getSaveRefusal(name).isNotEmpty())
         return false;
     const auto path = createPresetFile(name);
     if (path.isEmpty())
         return false;
 
-    const auto xml = parser->presetFromValueTree(delegate->getCurrentTreeState(), delegate->getParameters(),
-                                                 std::move(categories));
+    const auto xml = parser->presetFromValueTree(delegate->getCurrentTreeState(), delegate->getParameters(), categories);
     if (xml == nullptr)
         return false;
 
@@ -628,8 +696,43 @@ bool PresetManager::savePresetAs(const juce::String& name, std::vector<juce::Str
 
     // Older copies go only once the new file is in place.
     removeFileFromLegacyLocationIfNeeded(target.getFileNameWithoutExtension());
-    retrieveUserPresets();
+    listSavedPreset(target, categories);
     return true;
+}
+
+void PresetManager::listSavedPreset(const juce::File& file, const std::vector<juce::String>& categories)
+{
+    // The list changes in place: only the saved file is new, so no other file is read again.
+    std::vector<juce::String> written;
+    for (const auto& category : categories)
+        if (category.isNotEmpty())
+            written.push_back(category.toLowerCase());
+
+    {
+        const juce::ScopedLock listLock(lock);
+        const auto path = file.getFullPathName();
+        const auto name = presetNameOf(file);
+        std::vector<Preset*> sameName;
+        std::copy_if(presets.begin(), presets.end(), std::back_inserter(sameName), [&name](const Preset* preset) {
+            return preset->isUser() && preset->name == name;
+        });
+
+        Preset* saved = nullptr;
+        for (auto* preset : sameName)
+        {
+            if (preset->path == path)
+                saved = preset;
+            else if (!preset->getFile().existsAsFile())
+                retire(preset); // the older copy the save just removed
+        }
+        if (saved != nullptr)
+            saved->categories = std::move(written);
+        else
+            addUserPreset(file, std::move(written));
+        sortPresetList();
+        markFavourites();
+    }
+    presetListChanged = true;
 }
 
 bool PresetManager::writeVerified(const juce::File& target, const juce::String& text)
@@ -704,13 +807,12 @@ bool PresetManager::deletePreset(Preset* preset)
         const juce::ScopedLock listLock(lock);
         if (preset->favorite || holdsRecord(favourites, record))
             applyFavouriteChange(record, false);
-    }
-    retrieveUserPresets();
-    {
-        const juce::ScopedLock listLock(lock);
-        currentPreset = nullptr;
+        // In place: the list loses this one preset and no file is read again. A deleted current
+        // preset keeps its name, shown as modified (see retire).
+        retire(preset);
         selectedPreset = nullptr;
     }
+    presetListChanged = true;
     saveFavoritePresets();
     return true;
 }
@@ -864,7 +966,13 @@ Preset* PresetManager::getSelectedPreset() const
 juce::String PresetManager::getCurrentPresetName() const
 {
     const juce::ScopedLock listLock(lock);
-    return currentPreset != nullptr ? currentPreset->name : juce::String();
+    return currentPreset != nullptr ? currentPreset->name : unlistedPresetName;
+}
+
+juce::String PresetManager::getShownPresetName() const
+{
+    const auto name = getCurrentPresetName();
+    return presetModified.load() && name.isNotEmpty() ? "*" + name : name;
 }
 
 void PresetManager::setSelectedDirectory(PresetDirectory* directory)

@@ -88,6 +88,7 @@ TEST_F(PresetManagerTest, InitListsDefaultThenFactoryAndUserPresetsByNameAndAppl
     ASSERT_NE(user, nullptr);
     EXPECT_TRUE(user->isUser());
     EXPECT_EQ(user->directoryNames, (std::vector<juce::String> { "ALL", "USER" }));
+    ASSERT_TRUE(waitForCategoryScan(presets));
     EXPECT_EQ(user->categories, (std::vector<juce::String> { "bass" }));
     EXPECT_EQ(presets.getUserDirectory()->presetCount(), 1u);
     EXPECT_EQ(presets.getUserDirectory()->packInfo.packName, "User Presets");
@@ -109,6 +110,7 @@ TEST_F(PresetManagerTest, LegacyUserPresetsCountOnlyWhenThePresetsFolderHasNoneO
 
     const auto users = presets.getUserDirectory()->presets;
     ASSERT_EQ(users.size(), 2u);
+    ASSERT_TRUE(waitForCategoryScan(presets));
     EXPECT_EQ(presetNamed(presets, "MY SOUND")->categories, (std::vector<juce::String> { "new" }));
     EXPECT_NE(presetNamed(presets, "OLD ONE", true), nullptr);
 }
@@ -194,6 +196,7 @@ TEST_F(PresetManagerTest, FiltersByDirectoryCategoriesAndSearchText)
     ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("Drum Bus.tsprs"), { "drums", "bus" }));
     ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("Plain.tsprs")));
     auto& presets = start();
+    ASSERT_TRUE(waitForCategoryScan(presets));
     auto directory = [&presets](const juce::String& name) {
         for (auto* d : presets.getDirectories())
             if (d->name == name)
@@ -296,25 +299,24 @@ TEST_F(PresetManagerTest, OverwritingWritesTheUserPresetsOwnFileAndKeepsItsObjec
 
 TEST_F(PresetManagerTest, DeletingRemovesOnlyTheUserPresetsOwnFile)
 {
+    // A user preset named like a factory one, copied in by hand: saving refuses such names.
+    ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("Black Hole.tsprs")));
     auto& presets = start();
-    // A user preset named like a factory one.
-    ASSERT_TRUE(presets.savePresetAs("Black Hole", {}));
     ASSERT_TRUE(presets.savePresetAs("Keep Me", {}));
     auto* user = presetNamed(presets, "BLACK HOLE", true);
     auto* factory = presetNamed(presets, "BLACK HOLE");
     ASSERT_NE(user, nullptr);
-    EXPECT_EQ(factory, user) << "of two presets with one name, the user's is found first";
+    ASSERT_NE(factory, user) << "of two presets with one name, the factory's is listed first";
+    EXPECT_FALSE(factory->isUser());
     ASSERT_TRUE(presets.setPreset(user));
 
     EXPECT_FALSE(presets.deletePreset(presets.getPresets().front())) << "the default preset";
-    for (auto* preset : presets.getPresets())
-        if (preset->name == "BLACK HOLE" && !preset->isUser())
-            factory = preset;
     EXPECT_FALSE(presets.deletePreset(factory)) << "factory presets cannot be deleted";
 
     ASSERT_TRUE(presets.deletePreset(user));
     EXPECT_EQ(filesBelow(userPresetsFolder()), juce::StringArray { "Keep Me.tsprs" });
     EXPECT_EQ(presets.getCurrentPreset(), nullptr);
+    EXPECT_EQ(presets.getShownPresetName(), "*BLACK HOLE") << "the deleted current preset's sound keeps its name";
     EXPECT_EQ(presets.getSelectedPreset(), nullptr);
     EXPECT_EQ(presetNamed(presets, "BLACK HOLE"), factory);
     EXPECT_EQ(presets.getPresets().size(), 1u + factoryPresetCount + 1u);
@@ -705,9 +707,7 @@ TEST(PresetManagerSharedFolder, PacksInTheSharedFolderGetTheirCategoriesFromTheS
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->type, Preset::filePreset);
 
-    for (int i = 0; i < 2000 && !presets.isCategoryScanFinished(); ++i)
-        juce::Thread::sleep(5);
-    ASSERT_TRUE(presets.isCategoryScanFinished());
+    ASSERT_TRUE(waitForCategoryScan(presets));
     const juce::ScopedLock lock(presets.getLock());
     EXPECT_EQ(wide->categories, (std::vector<juce::String> { "pads", "wide" }));
 }
