@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -727,4 +730,118 @@ TEST(PresetManagerWithoutFactory, TheDefaultStoreListsOnlyTheDefaultPresetAndApp
     EXPECT_EQ(presets.getCurrentPreset(), nullptr) << "no default preset name: nothing applied";
     EXPECT_EQ(delegate.replacements, 0);
     EXPECT_FALSE(presets.savePresetAs("Anything", {})) << "no extension: no files";
+}
+
+TEST_F(PresetManagerTest, FactoryAndDefaultNamesAreRefusedForSavingWithAReason)
+{
+    // Copied in by hand: listed, but name lookups find the factory preset.
+    ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("tape stop short.tsprs"), {},
+                                { { "SlowDownLoopSize", 2.0f } }));
+    auto& presets = start();
+    const auto before = filesBelow(home.get());
+
+    struct Case
+    {
+        juce::String name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "Black Hole", "\"BLACK HOLE\" is the name of a factory preset." },
+        { "bLaCk hOlE", "\"BLACK HOLE\" is the name of a factory preset." },
+        { "TAPE STOP SHORT", "\"TAPE STOP SHORT\" is the name of a factory preset." },
+        { "Default", "\"DEFAULT\" is the name of the default preset." },
+        { "", "Enter a name for the preset." },
+        { "a/b", "The name may not hold \"/\", \"\\\", \"..\" or control characters, nor be only dots and spaces." },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(presets.getSaveRefusal(c.name), c.reason) << c.name;
+        EXPECT_FALSE(presets.savePresetAs(c.name, {})) << c.name;
+    }
+    EXPECT_EQ(filesBelow(home.get()), before);
+    EXPECT_EQ(presets.getSaveRefusal("Black Hole 2"), "");
+
+    auto* handCopied = presetNamed(presets, "TAPE STOP SHORT", true);
+    ASSERT_NE(handCopied, nullptr) << "the hand-copied file is listed";
+    ASSERT_TRUE(presets.setPreset("tape stop short", true));
+    EXPECT_FALSE(presets.getCurrentPreset()->isUser()) << "the factory preset wins the lookup";
+    ASSERT_TRUE(presets.setPreset(handCopied)) << "the user file is still reached from the list";
+    EXPECT_EQ(valueOf(delegate.tree, "SlowDownLoopSize"), 2.0f);
+}
+
+TEST_F(PresetManagerTest, ARestoredNameTheStoreDoesNotListIsKeptAndShownModifiedUntilAPresetIsChosen)
+{
+    auto& presets = start();
+
+    presets.restorePresetName("Tape Stop Short", false);
+    EXPECT_EQ(presets.getShownPresetName(), "TAPE STOP SHORT");
+    EXPECT_EQ(presets.getCurrentPreset(), presetNamed(presets, "TAPE STOP SHORT"));
+
+    presets.restorePresetName("LOST SOUND", false);
+    EXPECT_EQ(presets.getCurrentPreset(), nullptr);
+    EXPECT_EQ(presets.getCurrentPresetName(), "LOST SOUND");
+    EXPECT_EQ(presets.getShownPresetName(), "*LOST SOUND");
+    EXPECT_TRUE(presets.presetModified);
+
+    const auto replacements = delegate.replacements;
+    ASSERT_TRUE(presets.setPreset("Default", true));
+    EXPECT_EQ(delegate.replacements, replacements + 1) << "the default preset is loaded again";
+    EXPECT_EQ(presets.getShownPresetName(), "DEFAULT");
+}
+
+namespace
+{
+// Presets a folder can hold that the store must neither open nor list.
+void fillWithTraps(const juce::File& folder)
+{
+    ASSERT_TRUE(folder.createDirectory().wasOk());
+    ASSERT_EQ(mkfifo(folder.getChildFile("x.tsprs").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE(folder.getChildFile("folder.tsprs").createDirectory().wasOk());
+
+    juce::FileOutputStream big(folder.getChildFile("Big.tsprs"));
+    ASSERT_TRUE(big.openedOk());
+    const juce::String start = presetText({ "big" });
+    big.writeText(start.upToLastOccurrenceOf("</dict>", false, false), false, false, nullptr);
+    big.writeRepeatedByte(' ', 5 * 1024 * 1024);
+    big.writeText("</dict></plist>\n", false, false, nullptr);
+    big.flush();
+
+    // "\xff\xfe" is no UTF-8.
+    const auto garbled = folder.getFullPathName().toStdString() + "/\xff\xfe.tsprs";
+    const int descriptor = creat(garbled.c_str(), 0600);
+    ASSERT_GE(descriptor, 0);
+    const auto text = presetText({}).toStdString();
+    ASSERT_EQ(write(descriptor, text.data(), text.size()), (ssize_t)text.size());
+    close(descriptor);
+
+    ASSERT_TRUE(writePresetFile(folder.getChildFile("Good.tsprs"), { "fine" }));
+}
+} // namespace
+
+TEST_F(PresetManagerTest, APipeAFolderAHugeFileAndANonUtf8NameInThePresetsFolderAreSkipped)
+{
+    fillWithTraps(userPresetsFolder());
+    if (HasFatalFailure())
+        return;
+
+    // A store that opened the pipe would wait for a writer forever: the start-up runs aside.
+    auto started = std::async(std::launch::async, [this] { start(); });
+    if (started.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    {
+        // Lets the stuck open return, so the test can end.
+        close(open(userPresetsFolder().getChildFile("x.tsprs").getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK));
+        started.wait();
+        FAIL() << "the start-up waited on the pipe";
+    }
+    auto& presets = *store;
+    ASSERT_TRUE(waitForCategoryScan(presets));
+
+    EXPECT_EQ(namesOf(presets.getUserDirectory()->presets), (std::vector<juce::String> { "GOOD" }));
+    EXPECT_EQ(presets.getPresets().size(), 1u + factoryPresetCount + 1u);
+    EXPECT_EQ(presetNamed(presets, "GOOD")->categories, (std::vector<juce::String> { "fine" }));
+
+    // Saving and deleting go on as usual beside them.
+    ASSERT_TRUE(presets.savePresetAs("Next", {}));
+    ASSERT_TRUE(presets.deletePreset(presetNamed(presets, "GOOD")));
+    EXPECT_EQ(namesOf(presets.getUserDirectory()->presets), (std::vector<juce::String> { "NEXT" }));
 }
