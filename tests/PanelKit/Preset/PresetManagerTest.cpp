@@ -9,13 +9,13 @@
 #include "tests/PanelKit/Preset/PresetTestSupport.h"
 #include "tests/PanelKit/Preset/TestZipWriter.h"
 #include "tests/PanelKit/ScopedEnvironment.h"
+#include "tests/support/PresetFolderTraps.h"
 
 #include <FactoryPresetsData.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
 #include <future>
 #include <csignal>
 #include <sys/resource.h>
@@ -789,38 +789,9 @@ TEST_F(PresetManagerTest, ARestoredNameTheStoreDoesNotListIsKeptAndShownModified
     EXPECT_EQ(presets.getShownPresetName(), "DEFAULT");
 }
 
-namespace
-{
-// Presets a folder can hold that the store must neither open nor list.
-void fillWithTraps(const juce::File& folder)
-{
-    ASSERT_TRUE(folder.createDirectory().wasOk());
-    ASSERT_EQ(mkfifo(folder.getChildFile("x.tsprs").getFullPathName().toRawUTF8(), 0600), 0);
-    ASSERT_TRUE(folder.getChildFile("folder.tsprs").createDirectory().wasOk());
-
-    juce::FileOutputStream big(folder.getChildFile("Big.tsprs"));
-    ASSERT_TRUE(big.openedOk());
-    const juce::String start = presetText({ "big" });
-    big.writeText(start.upToLastOccurrenceOf("</dict>", false, false), false, false, nullptr);
-    big.writeRepeatedByte(' ', 5 * 1024 * 1024);
-    big.writeText("</dict></plist>\n", false, false, nullptr);
-    big.flush();
-
-    // "\xff\xfe" is no UTF-8.
-    const auto garbled = folder.getFullPathName().toStdString() + "/\xff\xfe.tsprs";
-    const int descriptor = creat(garbled.c_str(), 0600);
-    ASSERT_GE(descriptor, 0);
-    const auto text = presetText({}).toStdString();
-    ASSERT_EQ(write(descriptor, text.data(), text.size()), (ssize_t)text.size());
-    close(descriptor);
-
-    ASSERT_TRUE(writePresetFile(folder.getChildFile("Good.tsprs"), { "fine" }));
-}
-} // namespace
-
 TEST_F(PresetManagerTest, APipeAFolderAHugeFileAndANonUtf8NameInThePresetsFolderAreSkipped)
 {
-    fillWithTraps(userPresetsFolder());
+    testsupport::fillWithTraps(userPresetsFolder(), presetText({ "fine" }));
     if (HasFatalFailure())
         return;
 
@@ -829,7 +800,7 @@ TEST_F(PresetManagerTest, APipeAFolderAHugeFileAndANonUtf8NameInThePresetsFolder
     if (started.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
     {
         // Lets the stuck open return, so the test can end.
-        close(open(userPresetsFolder().getChildFile("x.tsprs").getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK));
+        testsupport::releasePipeTrap(userPresetsFolder());
         started.wait();
         FAIL() << "the start-up waited on the pipe";
     }
