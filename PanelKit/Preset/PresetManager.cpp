@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace
 {
@@ -281,23 +282,27 @@ void PresetManager::retrieveUserPresets()
     const auto folder = userPresetsFolder();
     const auto files = userPresetFiles(folder);
 
+    // The paths are looked up in sets: with thousands of presets, searching the list for each
+    // file would cost more than everything else.
+    std::set<juce::String> filePaths;
+    for (const auto& file : files)
+        filePaths.insert(file.getFullPathName());
+    std::set<juce::String> listedPaths;
+    {
+        const juce::ScopedLock listLock(lock);
+        for (const auto* preset : presets)
+            if (preset->isUser())
+                listedPaths.insert(preset->path);
+    }
+
     // The first listing reads no file: the category scan that init starts reads them. Presets
     // found later get their categories here, with the scan's line reader, outside the lock.
     const bool readCategories = !backgroundTasks.empty();
     std::vector<std::vector<juce::String>> categories(files.size());
     if (readCategories)
-    {
-        std::vector<juce::String> listedPaths;
-        {
-            const juce::ScopedLock listLock(lock);
-            for (const auto* preset : presets)
-                if (preset->isUser())
-                    listedPaths.push_back(preset->path);
-        }
         for (size_t i = 0; i < files.size(); ++i)
-            if (std::find(listedPaths.begin(), listedPaths.end(), files[i].getFullPathName()) == listedPaths.end())
+            if (listedPaths.count(files[i].getFullPathName()) == 0)
                 categories[i] = parser->fastCategoriesFromPresetFile(files[i].getFullPathName());
-    }
 
     {
         const juce::ScopedLock listLock(lock);
@@ -306,20 +311,18 @@ void PresetManager::retrieveUserPresets()
         std::vector<Preset*> listedUserPresets;
         std::copy_if(presets.begin(), presets.end(), std::back_inserter(listedUserPresets),
                      [](const Preset* preset) { return preset->isUser(); });
+        listedPaths.clear();
         for (auto* preset : listedUserPresets)
-            if (std::none_of(files.begin(), files.end(),
-                             [preset](const juce::File& file) { return file.getFullPathName() == preset->path; }))
+        {
+            if (filePaths.count(preset->path) == 0)
                 retire(preset);
+            else
+                listedPaths.insert(preset->path);
+        }
 
         for (size_t i = 0; i < files.size(); ++i)
-        {
-            const auto path = files[i].getFullPathName();
-            const auto listed = std::find_if(presets.begin(), presets.end(), [&path](const Preset* preset) {
-                return preset->isUser() && preset->path == path;
-            });
-            if (listed == presets.end())
+            if (listedPaths.count(files[i].getFullPathName()) == 0)
                 addUserPreset(files[i], categories[i]);
-        }
 
         sortPresetList();
         markFavourites();
@@ -336,10 +339,10 @@ std::vector<juce::File> PresetManager::userPresetFiles(const juce::File& folder)
     if (folder == juce::File() || extension.empty())
         return files;
 
-    juce::StringArray names;
+    std::set<juce::String> names;
     for (const auto& file : PresetFiles::list(folder, juce::String(extension)))
     {
-        names.add(presetNameOf(file));
+        names.insert(presetNameOf(file));
         files.push_back(file);
     }
 
@@ -348,7 +351,7 @@ std::vector<juce::File> PresetManager::userPresetFiles(const juce::File& folder)
     const auto legacy = legacyUserFolder();
     if (legacy != juce::File())
         for (const auto& file : PresetFiles::list(legacy, juce::String(extension)))
-            if (!names.contains(presetNameOf(file)))
+            if (names.count(presetNameOf(file)) == 0)
                 files.push_back(file);
     return files;
 }
