@@ -4,10 +4,10 @@
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Processors/PluginProcessor.h"
 #include "PanelKit/Processors/ProcessorCommands.h"
+#include "PanelKit/Processors/ReferenceCounted.h"
 #include "PanelKit/Processors/ValidUtf8.h"
 #include "SignalKit/Common/DSPKernel.h"
 
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -32,11 +32,10 @@ void runOnMessageThread(const std::function<void()>& work)
 // Reference-counted: the extension holds one reference and callers theirs, so a caller may
 // release the object after the plug-in is gone. The link to the processor is cut when the
 // processor starts going away; a command then does nothing and says so.
-class ProcessorCommandsExtension::Commands : public IProcessorCommands
+class ProcessorCommandsExtension::Commands : public ReferenceCounted<IProcessorCommands>
 {
 public:
     explicit Commands(PluginProcessor& owner) : processor(&owner) {}
-    virtual ~Commands() = default;
 
     // Waits for a command that is running, then lets no other reach the processor.
     void detach()
@@ -47,23 +46,7 @@ public:
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** object) override
     {
-        if (Steinberg::FUnknownPrivate::iidEqual(interfaceId, IProcessorCommands_iid)
-            || Steinberg::FUnknownPrivate::iidEqual(interfaceId, Steinberg::FUnknown_iid))
-        {
-            addRef();
-            *object = static_cast<IProcessorCommands*>(this);
-            return Steinberg::kResultOk;
-        }
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return ++references; }
-    Steinberg::uint32 PLUGIN_API release() override
-    {
-        const auto left = --references;
-        if (left == 0)
-            delete this;
-        return left;
+        return answerQuery(interfaceId, object, { IProcessorCommands_iid });
     }
 
     Steinberg::tresult PLUGIN_API undo() override
@@ -192,7 +175,6 @@ private:
 
     std::mutex link;
     PluginProcessor* processor;
-    std::atomic<Steinberg::uint32> references{1};
 };
 
 ProcessorCommandsExtension::ProcessorCommandsExtension(PluginProcessor& processor)

@@ -33,26 +33,5 @@ Steinberg::tresult PLUGIN_API CompatibilityInfo::getCompatibilityJSON(Steinberg:
 
 Steinberg::tresult PLUGIN_API CompatibilityInfo::queryInterface(const Steinberg::TUID interfaceId, void** object)
 {
-    if (Steinberg::FUnknownPrivate::iidEqual(interfaceId, IPluginCompatibility_iid)
-        || Steinberg::FUnknownPrivate::iidEqual(interfaceId, Steinberg::FUnknown_iid))
-    {
-        addRef();
-        *object = static_cast<IPluginCompatibility*>(this);
-        return Steinberg::kResultOk;
-    }
-    *object = nullptr;
-    return Steinberg::kNoInterface;
-}
-
-Steinberg::uint32 PLUGIN_API CompatibilityInfo::addRef()
-{
-    return ++references;
-}
-
-Steinberg::uint32 PLUGIN_API CompatibilityInfo::release()
-{
-    const auto left = --references;
-    if (left == 0)
-        delete this;
-    return left;
+    return answerQuery(interfaceId, object, { IPluginCompatibility_iid });
 }

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PanelKit/Processors/ReferenceCounted.h"
 #include "effect/Vst3/IPluginCompatibility.h"
 
-#include <atomic>
 #include <string>
 
 // The plug-in's answer to IPluginCompatibility: this plug-in (its audio module class) replaces
 // no earlier plug-in. Reference-counted; created by the factory for each host that asks.
-class CompatibilityInfo : public IPluginCompatibility
+class CompatibilityInfo : public ReferenceCounted<IPluginCompatibility>
 {
 public:
     // The class id of the compatibility class itself, and of the audio module it speaks for
@@ -23,11 +23,4 @@ public:
     Steinberg::tresult PLUGIN_API getCompatibilityJSON(Steinberg::IBStream* stream) override;
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** object) override;
-    Steinberg::uint32 PLUGIN_API addRef() override;
-    Steinberg::uint32 PLUGIN_API release() override;
-
-private:
-    virtual ~CompatibilityInfo() = default;
-
-    std::atomic<Steinberg::uint32> references { 1 };
 };

@@ -129,30 +129,8 @@ Steinberg::tresult PLUGIN_API CompatibilityPluginFactory::setHostContext(Steinbe
 
 Steinberg::tresult PLUGIN_API CompatibilityPluginFactory::queryInterface(const Steinberg::TUID interfaceId, void** object)
 {
-    if (Steinberg::FUnknownPrivate::iidEqual(interfaceId, Steinberg::IPluginFactory3_iid)
-        || Steinberg::FUnknownPrivate::iidEqual(interfaceId, Steinberg::IPluginFactory2_iid)
-        || Steinberg::FUnknownPrivate::iidEqual(interfaceId, Steinberg::IPluginFactory_iid)
-        || Steinberg::FUnknownPrivate::iidEqual(interfaceId, Steinberg::FUnknown_iid))
-    {
-        addRef();
-        *object = static_cast<Steinberg::IPluginFactory3*>(this);
-        return Steinberg::kResultOk;
-    }
-    *object = nullptr;
-    return Steinberg::kNoInterface;
-}
-
-Steinberg::uint32 PLUGIN_API CompatibilityPluginFactory::addRef()
-{
-    return ++references;
-}
-
-Steinberg::uint32 PLUGIN_API CompatibilityPluginFactory::release()
-{
-    const auto left = --references;
-    if (left == 0)
-        delete this;
-    return left;
+    return answerQuery(interfaceId, object,
+                       { Steinberg::IPluginFactory3_iid, Steinberg::IPluginFactory2_iid, Steinberg::IPluginFactory_iid });
 }
 
 // The module's entry point: one factory while any host holds it, as JUCE's own.

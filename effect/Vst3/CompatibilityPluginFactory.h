@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <pluginterfaces/base/ipluginbase.h>
+#include "PanelKit/Processors/ReferenceCounted.h"
 
-#include <atomic>
+#include <pluginterfaces/base/ipluginbase.h>
 
 // The plug-in's VST3 factory: JUCE's factory (audio module and component controller) with the
 // plug-in compatibility class added as the last class. Everything about the first classes is
 // JUCE's factory's answer; the module's GetPluginFactory hands this one out.
-class CompatibilityPluginFactory : public Steinberg::IPluginFactory3
+class CompatibilityPluginFactory : public ReferenceCounted<Steinberg::IPluginFactory3>
 {
 public:
     // Takes over one reference of JUCE's factory.
@@ -24,11 +24,9 @@ public:
     Steinberg::tresult PLUGIN_API setHostContext(Steinberg::FUnknown* context) override;
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** object) override;
-    Steinberg::uint32 PLUGIN_API addRef() override;
-    Steinberg::uint32 PLUGIN_API release() override;
 
 private:
-    virtual ~CompatibilityPluginFactory();
+    ~CompatibilityPluginFactory() override;
 
     // An index of one of the classes; others are refused before JUCE's factory sees them.
     bool isListed(Steinberg::int32 index);
@@ -38,5 +36,4 @@ private:
     Steinberg::IPluginFactory* juceFactory;
     Steinberg::IPluginFactory2* juceFactory2 = nullptr;
     Steinberg::IPluginFactory3* juceFactory3 = nullptr;
-    std::atomic<Steinberg::uint32> references { 1 };
 };
