@@ -316,6 +316,11 @@ TEST_F(PresetManagerTest, DeletingRemovesOnlyTheUserPresetsOwnFile)
     EXPECT_FALSE(presets.deletePreset(presets.getPresets().front())) << "the default preset";
     EXPECT_FALSE(presets.deletePreset(factory)) << "factory presets cannot be deleted";
 
+    // Deleting another preset leaves the current one as it is.
+    ASSERT_TRUE(presets.savePresetAs("Gone Soon", {}));
+    ASSERT_TRUE(presets.deletePreset(presetNamed(presets, "GONE SOON")));
+    EXPECT_EQ(presets.getCurrentPreset(), user);
+
     ASSERT_TRUE(presets.deletePreset(user));
     EXPECT_EQ(filesBelow(userPresetsFolder()), juce::StringArray { "Keep Me.tsprs" });
     EXPECT_EQ(presets.getCurrentPreset(), nullptr);
