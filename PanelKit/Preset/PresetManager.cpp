@@ -720,13 +720,17 @@ void PresetManager::listSavedPreset(const juce::File& file, const std::vector<ju
             return preset->isUser() && preset->name == name;
         });
 
+        // Saves go to the "Presets" folder, whose file hides an older one of the same name (the
+        // save has just deleted it when the name matched exactly).
+        const auto legacy = legacyUserFolder();
         Preset* saved = nullptr;
         for (auto* preset : sameName)
         {
+            const auto other = preset->getFile();
             if (preset->path == path)
                 saved = preset;
-            else if (!preset->getFile().existsAsFile())
-                retire(preset); // the older copy the save just removed
+            else if (!other.existsAsFile() || other.getParentDirectory() == legacy)
+                retire(preset);
         }
         if (saved != nullptr)
             saved->categories = std::move(written);

@@ -273,6 +273,16 @@ TEST_F(PresetManagerTest, SavingWritesTheFileListsThePresetAndRemovesTheLegacyCo
     EXPECT_EQ(presets.getUserDirectory()->presetCount(), 1u);
     EXPECT_TRUE(presets.presetListChanged);
 
+    // An older copy whose name differs in case stays on disk but is hidden by the new file.
+    ASSERT_TRUE(writePresetFile(legacyPresetsFolder().getChildFile("my other.tsprs")));
+    presets.retrieveUserPresets();
+    ASSERT_NE(presetNamed(presets, "MY OTHER"), nullptr);
+    ASSERT_TRUE(presets.savePresetAs("My Other", {}));
+    EXPECT_EQ(presets.getUserDirectory()->presetCount(), 2u);
+    for (const auto* preset : presets.getUserDirectory()->presets)
+        EXPECT_EQ(juce::File(preset->path).getParentDirectory(), userPresetsFolder()) << preset->name;
+    EXPECT_TRUE(legacyPresetsFolder().getChildFile("my other.tsprs").existsAsFile());
+
     delegate.setValue("SlowDownLoopSize", 0.0f);
     ASSERT_TRUE(presets.setPreset("MY SOUND", true));
     EXPECT_EQ(valueOf(delegate.tree, "SlowDownLoopSize"), 3.0f);
