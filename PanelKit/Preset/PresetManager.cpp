@@ -4,10 +4,12 @@
 #include "PanelKit/Binaries/FontData.h"
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Preset/PresetDirectory.h"
+#include "PanelKit/Preset/PresetFiles.h"
 #include "PanelKit/Processors/ResourcesManager.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace
 {
@@ -17,15 +19,15 @@ constexpr const char* archiveRootFolder = "Presets/";
 constexpr const char* packInfoFileName = "packInfo.plist";
 constexpr const char* packImageFileName = "packImage.png";
 
-// The default preset first, then by name. Of two presets with the same name the user's comes
-// first, so that selecting a name right after saving it finds the preset just saved.
+// The default preset first, then by name. Of two presets with the same name the factory's comes
+// first, as it wins lookups by name (a user file of that name can only come in by hand).
 bool listOrder(Preset* a, Preset* b)
 {
     if (Preset::comparePresets(a, b))
         return true;
     if (Preset::comparePresets(b, a))
         return false;
-    return a->isUser() && !b->isUser();
+    return !a->isUser() && b->isUser();
 }
 
 bool sameRecord(const FavoritePresetData& a, const FavoritePresetData& b)
@@ -229,7 +231,7 @@ void PresetManager::readSharedPresetsFolder()
 
         if (extension.size() > 0)
         {
-            for (const auto& file : sortedChildren(packFolder, juce::File::findFiles, "*." + juce::String(extension)))
+            for (const auto& file : PresetFiles::list(packFolder, juce::String(extension)))
             {
                 ownedPresets.push_back(std::make_unique<Preset>(file, presetNameOf(file), pack,
                                                                 std::vector<juce::String> { pack->name },
@@ -286,14 +288,27 @@ void PresetManager::retrieveUserPresets()
     const auto folder = userPresetsFolder();
     const auto files = userPresetFiles(folder);
 
-    // The files are read outside the lock, so the category scan is not held up by the disk.
-    std::vector<std::vector<juce::String>> categories;
+    // The paths are looked up in sets: with thousands of presets, searching the list for each
+    // file would cost more than everything else.
+    std::set<juce::String> filePaths;
     for (const auto& file : files)
+        filePaths.insert(file.getFullPathName());
+    std::set<juce::String> listedPaths;
     {
-        auto document = PresetParser::openDocument(file);
-        categories.push_back(document != nullptr ? parser->categoriesFromPreset(document.get())
-                                                 : std::vector<juce::String>());
+        const juce::ScopedLock listLock(lock);
+        for (const auto* preset : presets)
+            if (preset->isUser())
+                listedPaths.insert(preset->path);
     }
+
+    // The first listing reads no file: the category scan that init starts reads them. Presets
+    // found later get their categories here, with the scan's line reader, outside the lock.
+    const bool readCategories = !backgroundTasks.empty();
+    std::vector<std::vector<juce::String>> categories(files.size());
+    if (readCategories)
+        for (size_t i = 0; i < files.size(); ++i)
+            if (listedPaths.count(files[i].getFullPathName()) == 0)
+                categories[i] = parser->fastCategoriesFromPresetFile(files[i].getFullPathName());
 
     {
         const juce::ScopedLock listLock(lock);
@@ -302,25 +317,18 @@ void PresetManager::retrieveUserPresets()
         std::vector<Preset*> listedUserPresets;
         std::copy_if(presets.begin(), presets.end(), std::back_inserter(listedUserPresets),
                      [](const Preset* preset) { return preset->isUser(); });
+        listedPaths.clear();
         for (auto* preset : listedUserPresets)
-            if (std::none_of(files.begin(), files.end(),
-                             [preset](const juce::File& file) { return file.getFullPathName() == preset->path; }))
+        {
+            if (filePaths.count(preset->path) == 0)
                 retire(preset);
+            else
+                listedPaths.insert(preset->path);
+        }
 
         for (size_t i = 0; i < files.size(); ++i)
-        {
-            const auto path = files[i].getFullPathName();
-            const auto listed = std::find_if(presets.begin(), presets.end(), [&path](const Preset* preset) {
-                return preset->isUser() && preset->path == path;
-            });
-            if (listed != presets.end())
-            {
-                (*listed)->categories = categories[i];
-                continue;
-            }
-            ownedPresets.emplace_back(Preset::MakeUserPreset(files[i], presetNameOf(files[i]), userDirectory, categories[i]));
-            presets.push_back(ownedPresets.back().get());
-        }
+            if (listedPaths.count(files[i].getFullPathName()) == 0)
+                addUserPreset(files[i], categories[i]);
 
         sortPresetList();
         markFavourites();
@@ -337,11 +345,10 @@ std::vector<juce::File> PresetManager::userPresetFiles(const juce::File& folder)
     if (folder == juce::File() || extension.empty())
         return files;
 
-    const auto pattern = "*." + juce::String(extension);
-    juce::StringArray names;
-    for (const auto& file : sortedChildren(folder, juce::File::findFiles, pattern))
+    std::set<juce::String> names;
+    for (const auto& file : PresetFiles::list(folder, juce::String(extension)))
     {
-        names.add(presetNameOf(file));
+        names.insert(presetNameOf(file));
         files.push_back(file);
     }
 
@@ -349,8 +356,8 @@ std::vector<juce::File> PresetManager::userPresetFiles(const juce::File& folder)
     // takes the place of an older one of the same name.
     const auto legacy = legacyUserFolder();
     if (legacy != juce::File())
-        for (const auto& file : sortedChildren(legacy, juce::File::findFiles, pattern))
-            if (!names.contains(presetNameOf(file)))
+        for (const auto& file : PresetFiles::list(legacy, juce::String(extension)))
+            if (names.count(presetNameOf(file)) == 0)
                 files.push_back(file);
     return files;
 }
@@ -365,6 +372,13 @@ juce::File PresetManager::legacyUserFolder() const
     return ResourcesManager::getUserDirectory({});
 }
 
+Preset* PresetManager::addUserPreset(const juce::File& file, std::vector<juce::String> categories)
+{
+    ownedPresets.emplace_back(Preset::MakeUserPreset(file, presetNameOf(file), userDirectory, std::move(categories)));
+    presets.push_back(ownedPresets.back().get());
+    return presets.back();
+}
+
 void PresetManager::retire(Preset* preset)
 {
     presets.erase(std::remove(presets.begin(), presets.end(), preset), presets.end());
@@ -373,10 +387,35 @@ void PresetManager::retire(Preset* preset)
         auto& listed = preset->directory->presets;
         listed.erase(std::remove(listed.begin(), listed.end(), preset), listed.end());
     }
+    // The parameters still hold the preset's sound: its name stays, shown as modified, so the
+    // project keeps it and a save writes it back.
     if (currentPreset == preset)
-        currentPreset = nullptr;
+        keepUnlistedName(preset->name);
     if (selectedPreset == preset)
         selectedPreset = nullptr;
+}
+
+void PresetManager::keepUnlistedName(const juce::String& name)
+{
+    currentPreset = nullptr;
+    unlistedPresetName = name;
+    presetModified = true;
+    presetNameChanged = true;
+}
+
+Preset* PresetManager::findByName(const juce::String& upperCaseName) const
+{
+    // A factory preset wins over a user file of the same name, which can only come in by hand.
+    Preset* userMatch = nullptr;
+    for (auto* preset : presets)
+        if (preset->name == upperCaseName)
+        {
+            if (!preset->isUser())
+                return preset;
+            if (userMatch == nullptr)
+                userMatch = preset;
+        }
+    return userMatch;
 }
 
 bool PresetManager::isListed(const Preset* preset) const
@@ -453,6 +492,7 @@ bool PresetManager::setPreset(Preset* preset)
     const juce::ScopedLock listLock(lock);
     currentPreset = preset;
     selectedPreset = preset;
+    unlistedPresetName.clear();
     return true;
 }
 
@@ -483,26 +523,37 @@ PresetParser::PresetData PresetManager::readPreset(const Preset& preset)
 
 bool PresetManager::setPreset(const juce::String& name, bool apply)
 {
-    const auto wanted = name.toUpperCase();
     Preset* found = nullptr;
     {
         const juce::ScopedLock listLock(lock);
-        const auto match = std::find_if(presets.begin(), presets.end(),
-                                        [&wanted](const Preset* preset) { return preset->name == wanted; });
-        if (match == presets.end())
+        found = findByName(name.toUpperCase());
+        if (found == nullptr)
             return false;
-        found = *match;
 
         if (!apply)
         {
             currentPreset = found;
             selectedPreset = found;
+            unlistedPresetName.clear();
             presetNameChanged = true;
             return true;
         }
     }
     setPreset(found);
     return true;
+}
+
+void PresetManager::restorePresetName(const juce::String& name, bool modified)
+{
+    restoredPresetName = name;
+    presetModified = modified;
+    if (setPreset(name, false) || name.isEmpty())
+        return;
+
+    // A preset that is no longer listed (a moved project, a renamed or deleted user preset):
+    // the restored values are kept under their own name, shown as modified.
+    const juce::ScopedLock listLock(lock);
+    keepUnlistedName(name.toUpperCase());
 }
 
 void PresetManager::parameterHasChanged()
@@ -581,6 +632,27 @@ void PresetManager::didFinishDownloadingPack(PresetDirectory*)
 //==============================================================================
 // Saving and deleting
 
+juce::String PresetManager::getSaveRefusal(const juce::String& name) const
+{
+    if (name.trim().isEmpty())
+        return "Enter a name for the preset.";
+    if (name.length() > maximumNameLength)
+        return "The name is longer than " + juce::String(maximumNameLength) + " characters.";
+    if (!isSafePresetName(name))
+    {
+        if (name.toUpperCase() == Preset::defaultPresetName)
+            return "\"" + name.toUpperCase() + "\" is the name of the default preset.";
+        return "The name may not hold \"/\", \"\\\", \"..\" or control characters, nor be only dots and spaces.";
+    }
+
+    const juce::ScopedLock listLock(lock);
+    const auto upperCaseName = name.toUpperCase();
+    for (const auto* preset : presets)
+        if (!preset->isUser() && preset->name == upperCaseName)
+            return "\"" + upperCaseName + "\" is the name of a factory preset.";
+    return {};
+}
+
 bool PresetManager::isSafePresetName(const juce::String& name)
 {
     if (name.isEmpty() || name.length() > maximumNameLength)
@@ -617,14 +689,13 @@ juce::String PresetManager::createPresetFile(const juce::String& name)
 
 bool PresetManager::savePresetAs(const juce::String& name, std::vector<juce::String> categories)
 {
-    if (delegate == nullptr)
+    if (delegate == nullptr || getSaveRefusal(name).isNotEmpty())
         return false;
     const auto path = createPresetFile(name);
     if (path.isEmpty())
         return false;
 
-    const auto xml = parser->presetFromValueTree(delegate->getCurrentTreeState(), delegate->getParameters(),
-                                                 std::move(categories));
+    const auto xml = parser->presetFromValueTree(delegate->getCurrentTreeState(), delegate->getParameters(), categories);
     if (xml == nullptr)
         return false;
 
@@ -634,8 +705,47 @@ bool PresetManager::savePresetAs(const juce::String& name, std::vector<juce::Str
 
     // Older copies go only once the new file is in place.
     removeFileFromLegacyLocationIfNeeded(target.getFileNameWithoutExtension());
-    retrieveUserPresets();
+    listSavedPreset(target, categories);
     return true;
+}
+
+void PresetManager::listSavedPreset(const juce::File& file, const std::vector<juce::String>& categories)
+{
+    // The list changes in place: only the saved file is new, so no other file is read again.
+    std::vector<juce::String> written;
+    for (const auto& category : categories)
+        if (category.isNotEmpty())
+            written.push_back(category.toLowerCase());
+
+    {
+        const juce::ScopedLock listLock(lock);
+        const auto path = file.getFullPathName();
+        const auto name = presetNameOf(file);
+        std::vector<Preset*> sameName;
+        std::copy_if(presets.begin(), presets.end(), std::back_inserter(sameName), [&name](const Preset* preset) {
+            return preset->isUser() && preset->name == name;
+        });
+
+        // Saves go to the "Presets" folder, whose file hides an older one of the same name (the
+        // save has just deleted it when the name matched exactly).
+        const auto legacy = legacyUserFolder();
+        Preset* saved = nullptr;
+        for (auto* preset : sameName)
+        {
+            const auto other = preset->getFile();
+            if (preset->path == path)
+                saved = preset;
+            else if (!other.existsAsFile() || other.getParentDirectory() == legacy)
+                retire(preset);
+        }
+        if (saved != nullptr)
+            saved->categories = std::move(written);
+        else
+            addUserPreset(file, std::move(written));
+        sortPresetList();
+        markFavourites();
+    }
+    presetListChanged = true;
 }
 
 bool PresetManager::writeVerified(const juce::File& target, const juce::String& text)
@@ -710,13 +820,12 @@ bool PresetManager::deletePreset(Preset* preset)
         const juce::ScopedLock listLock(lock);
         if (preset->favorite || holdsRecord(favourites, record))
             applyFavouriteChange(record, false);
-    }
-    retrieveUserPresets();
-    {
-        const juce::ScopedLock listLock(lock);
-        currentPreset = nullptr;
+        // In place: the list loses this one preset and no file is read again. A deleted current
+        // preset keeps its name, shown as modified (see retire).
+        retire(preset);
         selectedPreset = nullptr;
     }
+    presetListChanged = true;
     saveFavoritePresets();
     return true;
 }
@@ -870,7 +979,13 @@ Preset* PresetManager::getSelectedPreset() const
 juce::String PresetManager::getCurrentPresetName() const
 {
     const juce::ScopedLock listLock(lock);
-    return currentPreset != nullptr ? currentPreset->name : juce::String();
+    return currentPreset != nullptr ? currentPreset->name : unlistedPresetName;
+}
+
+juce::String PresetManager::getShownPresetName() const
+{
+    const auto name = getCurrentPresetName();
+    return presetModified.load() && name.isNotEmpty() ? "*" + name : name;
 }
 
 void PresetManager::setSelectedDirectory(PresetDirectory* directory)

@@ -89,17 +89,25 @@ public:
     // default preset and starts the category scan.
     void init(PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
 
-    // Re-reads the user presets from disk. Presets whose file is still there keep their objects;
-    // the current or selected preset is cleared when its preset leaves the list.
+    // Re-reads the user presets from disk: only regular files of a preset's size whose names are
+    // valid UTF-8 are listed. Presets whose file is still there keep their objects; the current
+    // or selected preset is cleared when its preset leaves the list (the current one's name is
+    // kept, see getCurrentPresetName). The first call, from init, reads no file: the category
+    // scan does; later calls read the categories of the files that are new.
     void retrieveUserPresets();
 
     // The picture of the user directory, decoded from the embedded resources (plain data, shared
     // with the editor).
     static juce::Image drawUserImage();
 
-    // The first preset whose name equals `name` in upper case. With `apply` it is loaded
-    // (setPreset(Preset*)); without, it just becomes current and selected. False when none.
+    // The preset whose name equals `name` in upper case (a factory preset before a user file of
+    // the same name). With `apply` it is loaded (setPreset(Preset*)); without, it just becomes
+    // current and selected. False when none.
     bool setPreset(const juce::String& name, bool apply);
+
+    // The "PresetName" and "HasPresetBeenModified" of a restored host state. A name the store
+    // does not list is kept as the current name, shown as modified, until a preset is chosen.
+    void restorePresetName(const juce::String& name, bool modified);
 
     // Any thread: the parameters changed since the current preset was applied.
     void parameterHasChanged();
@@ -118,9 +126,14 @@ public:
 
     // Writes the current parameter tree as the user preset `name` (created, or overwritten when a
     // user preset of that name exists). The file is written completely and checked before it
-    // replaces anything. False, with nothing changed, for an unsafe or reserved name (see
-    // isSafePresetName) or when the file cannot be written.
+    // replaces anything; the list is updated in place. False, with nothing changed, for a name
+    // getSaveRefusal refuses or when the file cannot be written.
     bool savePresetAs(const juce::String& name, std::vector<juce::String> categories);
+
+    // Why a preset can't be saved under `name`, for the user to read; empty when it can. Refused:
+    // names isSafePresetName refuses, and the names of the default and the factory presets in
+    // any case (a user preset of such a name would hide the factory one from every lookup).
+    juce::String getSaveRefusal(const juce::String& name) const;
 
     // The file a preset saved as `name` goes to, in the user "Presets" folder (the existing user
     // preset's own file when one of that name is listed). Empty for an unsafe name or without
@@ -131,8 +144,9 @@ public:
     // folder, where earlier versions kept user presets.
     void removeFileFromLegacyLocationIfNeeded(const juce::String& fileName);
 
-    // Deletes a listed user preset's own file. False, with nothing changed, for other presets
-    // (factory, default, retired) or when the file cannot be deleted.
+    // Deletes a listed user preset's own file and takes it off the list (no file is read again).
+    // False, with nothing changed, for other presets (factory, default, retired) or when the
+    // file cannot be deleted.
     bool deletePreset(Preset* preset);
 
     // Marks or unmarks a favourite and saves the favourites.
@@ -167,7 +181,11 @@ public:
     Preset* getCurrentPreset() const;
     Preset* getSelectedPreset() const;
     bool hasCurrentPreset() const { return getCurrentPreset() != nullptr; }
+    // The current preset's name; without one, the name kept from a restored host state or from a
+    // deleted current preset (empty when there is none).
     juce::String getCurrentPresetName() const;
+    // The name as the header shows it: "*" before it while the parameters differ from the preset.
+    juce::String getShownPresetName() const;
 
     // The browser's filters, written by the editor.
     void setSelectedDirectory(PresetDirectory* directory);
@@ -212,7 +230,11 @@ private:
     juce::File legacyUserFolder() const;
     bool isListed(const Preset* preset) const;
     Preset* findListedUserPreset(const juce::String& upperCaseName) const;
+    Preset* findByName(const juce::String& upperCaseName) const;
+    Preset* addUserPreset(const juce::File& file, std::vector<juce::String> categories);
+    void listSavedPreset(const juce::File& file, const std::vector<juce::String>& categories);
     void retire(Preset* preset);
+    void keepUnlistedName(const juce::String& name);
     PresetParser::PresetData readPreset(const Preset& preset);
     bool writeVerified(const juce::File& target, const juce::String& text);
 
@@ -226,6 +248,8 @@ private:
     juce::CriticalSection lock;
 
     juce::String restoredPresetName;
+    // The name shown while no listed preset is current (see getCurrentPresetName).
+    juce::String unlistedPresetName;
     // Every directory the browser lists; USER, ALL and FAVOURITES among them.
     std::vector<std::unique_ptr<PresetDirectory>> directories;
     PresetDirectory* userDirectory = nullptr;

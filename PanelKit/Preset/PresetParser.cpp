@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Preset/PresetParser.h"
 
+#include "PanelKit/Preset/PresetFiles.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "SignalKit/Common/Parameters/ParameterList.h"
 
@@ -474,9 +475,8 @@ std::vector<juce::String> PresetParser::fastCategoriesFromPresetFile(juce::Strin
     if (!juce::File::isAbsolutePath(path))
         return categories;
 
-    juce::FileInputStream file { juce::File(path) };
     juce::MemoryBlock bytes;
-    if (!file.openedOk() || !readWithinLimit(file, bytes))
+    if (!PresetFiles::read(juce::File(path), bytes))
         return categories;
 
     juce::MemoryInputStream in(bytes, false);
@@ -514,9 +514,10 @@ std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(const juce::String
 
 std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(const juce::File& file)
 {
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
+    juce::MemoryBlock bytes;
+    if (!PresetFiles::read(file, bytes))
         return nullptr;
+    juce::MemoryInputStream in(bytes, false);
     return openDocument(in);
 }
 

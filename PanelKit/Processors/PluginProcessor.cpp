@@ -511,7 +511,9 @@ juce::ValueTree PluginProcessor::getCurrentTreeState()
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
     const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
-    const juce::String name = presetManager->hasCurrentPreset() ? presetManager->getCurrentPresetName() : "Default";
+    // The current preset's name, or the unlisted one it keeps (a restored or deleted preset's).
+    const auto currentName = presetManager->getCurrentPresetName();
+    const juce::String name = currentName.isNotEmpty() ? currentName : "Default";
     auto tree = parameterTree.copyState();
     presetManager->getExtraStateInformation(&tree);
     HostStateCodec::write(tree, name, presetManager->presetModified.load(), destination);
@@ -528,10 +530,8 @@ void PluginProcessor::setStateInformation(const void* data, int size)
 
     replaceTreeState(HostStateCodec::restoredTree(*xml, parameterTree));
     presetManager->setExtraStateInformation(xml.get());
-    const auto name = xml->getStringAttribute(HostStateCodec::presetNameAttribute);
-    presetManager->setRestoredPresetName(name);
-    presetManager->presetModified = xml->getBoolAttribute(HostStateCodec::modifiedAttribute, false);
-    presetManager->setPreset(name, false);
+    presetManager->restorePresetName(xml->getStringAttribute(HostStateCodec::presetNameAttribute),
+                                     xml->getBoolAttribute(HostStateCodec::modifiedAttribute, false));
 }
 
 void PluginProcessor::timerCallback()

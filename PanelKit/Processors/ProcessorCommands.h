@@ -43,6 +43,14 @@ public:
     // name needs more than `bufferSize` bytes.
     virtual Steinberg::tresult PLUGIN_API getPresetName(Steinberg::int32 index, char* buffer,
                                                         Steinberg::int32 bufferSize) = 0;
+    // The current preset's name as the editor's header shows it ("*" before it while the
+    // parameters differ from the preset), with the same buffer rules as getPresetName.
+    virtual Steinberg::tresult PLUGIN_API getShownPresetName(char* buffer, Steinberg::int32 bufferSize) = 0;
+    // Saves the parameters as the user preset `utf8Name`, as the save dialog does: kResultOk when
+    // saved; kResultFalse when refused or not written, with the reason the user would read in
+    // `reason` (cut to fit, NUL-terminated; may be null).
+    virtual Steinberg::tresult PLUGIN_API savePreset(const char* utf8Name, char* reason,
+                                                     Steinberg::int32 reasonSize) = 0;
 };
 
 DECLARE_CLASS_IID(IProcessorCommands, 0x21AA0121, 0xB3714D5E, 0x9CB8883E, 0x4B63F4F9)

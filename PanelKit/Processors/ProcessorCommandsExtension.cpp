@@ -4,10 +4,10 @@
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Processors/PluginProcessor.h"
 #include "PanelKit/Processors/ProcessorCommands.h"
+#include "PanelKit/Processors/ReferenceCounted.h"
 #include "PanelKit/Processors/ValidUtf8.h"
 #include "SignalKit/Common/DSPKernel.h"
 
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -32,11 +32,10 @@ void runOnMessageThread(const std::function<void()>& work)
 // Reference-counted: the extension holds one reference and callers theirs, so a caller may
 // release the object after the plug-in is gone. The link to the processor is cut when the
 // processor starts going away; a command then does nothing and says so.
-class ProcessorCommandsExtension::Commands : public IProcessorCommands
+class ProcessorCommandsExtension::Commands : public ReferenceCounted<IProcessorCommands>
 {
 public:
     explicit Commands(PluginProcessor& owner) : processor(&owner) {}
-    virtual ~Commands() = default;
 
     // Waits for a command that is running, then lets no other reach the processor.
     void detach()
@@ -47,23 +46,7 @@ public:
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** object) override
     {
-        if (Steinberg::FUnknownPrivate::iidEqual(interfaceId, IProcessorCommands_iid)
-            || Steinberg::FUnknownPrivate::iidEqual(interfaceId, Steinberg::FUnknown_iid))
-        {
-            addRef();
-            *object = static_cast<IProcessorCommands*>(this);
-            return Steinberg::kResultOk;
-        }
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return ++references; }
-    Steinberg::uint32 PLUGIN_API release() override
-    {
-        const auto left = --references;
-        if (left == 0)
-            delete this;
-        return left;
+        return answerQuery(interfaceId, object, { IProcessorCommands_iid });
     }
 
     Steinberg::tresult PLUGIN_API undo() override
@@ -122,14 +105,52 @@ public:
             return result;
         if (!name)
             return Steinberg::kInvalidArgument;
-        const auto bytes = name->getNumBytesAsUTF8();
-        if (bytes >= (size_t)bufferSize)
-            return Steinberg::kResultFalse;
-        std::memcpy(buffer, name->toRawUTF8(), bytes + 1);
-        return Steinberg::kResultOk;
+        return copyWhole(*name, buffer, bufferSize);
+    }
+    Steinberg::tresult PLUGIN_API getShownPresetName(char* buffer, Steinberg::int32 bufferSize) override
+    {
+        if (buffer == nullptr || bufferSize <= 0)
+            return Steinberg::kInvalidArgument;
+        buffer[0] = '\0';
+        juce::String name;
+        const auto result = withProcessor([&name](PluginProcessor& p) { name = p.getPresetManager()->getShownPresetName(); });
+        return result != Steinberg::kResultOk ? result : copyWhole(name, buffer, bufferSize);
+    }
+    Steinberg::tresult PLUGIN_API savePreset(const char* utf8Name, char* reason, Steinberg::int32 reasonSize) override
+    {
+        const auto validName = stringFromValidUtf8(utf8Name);
+        if (!validName)
+            return Steinberg::kInvalidArgument;
+        juce::String refusal;
+        const auto& name = *validName;
+        const auto result = withProcessor([&name, &refusal](PluginProcessor& p) {
+            auto& store = *p.getPresetManager();
+            refusal = store.getSaveRefusal(name);
+            if (refusal.isEmpty() && !store.savePresetAs(name, {}))
+                refusal = "The preset could not be written.";
+        });
+        if (reason != nullptr && reasonSize > 0)
+        {
+            // Cut at a character boundary, so the text stays valid UTF-8.
+            auto text = refusal;
+            while (text.getNumBytesAsUTF8() >= (size_t)reasonSize)
+                text = text.dropLastCharacters(1);
+            copyWhole(text, reason, reasonSize);
+        }
+        return result == Steinberg::kResultOk && refusal.isNotEmpty() ? Steinberg::kResultFalse : result;
     }
 
 private:
+    // `text` as NUL-terminated UTF-8 in `buffer`; kResultFalse, leaving it empty, when it doesn't fit.
+    static Steinberg::tresult copyWhole(const juce::String& text, char* buffer, Steinberg::int32 bufferSize)
+    {
+        const auto bytes = text.getNumBytesAsUTF8();
+        if (bytes >= (size_t)bufferSize)
+            return Steinberg::kResultFalse;
+        std::memcpy(buffer, text.toRawUTF8(), bytes + 1);
+        return Steinberg::kResultOk;
+    }
+
     // Runs `work` with the processor on its message thread and waits for it: kResultOk;
     // kInternalError when it threw; kResultFalse once the processor is going away.
     Steinberg::tresult withProcessor(const std::function<void(PluginProcessor&)>& work)
@@ -154,7 +175,6 @@ private:
 
     std::mutex link;
     PluginProcessor* processor;
-    std::atomic<Steinberg::uint32> references{1};
 };
 
 ProcessorCommandsExtension::ProcessorCommandsExtension(PluginProcessor& processor)

@@ -9,11 +9,14 @@
 #include "tests/PanelKit/Preset/PresetTestSupport.h"
 #include "tests/PanelKit/Preset/TestZipWriter.h"
 #include "tests/PanelKit/ScopedEnvironment.h"
+#include "tests/support/PresetFolderTraps.h"
 
 #include <FactoryPresetsData.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -88,6 +91,7 @@ TEST_F(PresetManagerTest, InitListsDefaultThenFactoryAndUserPresetsByNameAndAppl
     ASSERT_NE(user, nullptr);
     EXPECT_TRUE(user->isUser());
     EXPECT_EQ(user->directoryNames, (std::vector<juce::String> { "ALL", "USER" }));
+    ASSERT_TRUE(waitForCategoryScan(presets));
     EXPECT_EQ(user->categories, (std::vector<juce::String> { "bass" }));
     EXPECT_EQ(presets.getUserDirectory()->presetCount(), 1u);
     EXPECT_EQ(presets.getUserDirectory()->packInfo.packName, "User Presets");
@@ -115,6 +119,7 @@ TEST_F(PresetManagerTest, LegacyUserPresetsCountOnlyWhenThePresetsFolderHasNoneO
 
     const auto users = presets.getUserDirectory()->presets;
     ASSERT_EQ(users.size(), 2u);
+    ASSERT_TRUE(waitForCategoryScan(presets));
     EXPECT_EQ(presetNamed(presets, "MY SOUND")->categories, (std::vector<juce::String> { "new" }));
     EXPECT_NE(presetNamed(presets, "OLD ONE", true), nullptr);
 }
@@ -200,6 +205,7 @@ TEST_F(PresetManagerTest, FiltersByDirectoryCategoriesAndSearchText)
     ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("Drum Bus.tsprs"), { "drums", "bus" }));
     ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("Plain.tsprs")));
     auto& presets = start();
+    ASSERT_TRUE(waitForCategoryScan(presets));
     auto directory = [&presets](const juce::String& name) {
         for (auto* d : presets.getDirectories())
             if (d->name == name)
@@ -273,6 +279,16 @@ TEST_F(PresetManagerTest, SavingWritesTheFileListsThePresetAndRemovesTheLegacyCo
     EXPECT_EQ(presets.getUserDirectory()->presetCount(), 1u);
     EXPECT_TRUE(presets.presetListChanged);
 
+    // An older copy whose name differs in case stays on disk but is hidden by the new file.
+    ASSERT_TRUE(writePresetFile(legacyPresetsFolder().getChildFile("my other.tsprs")));
+    presets.retrieveUserPresets();
+    ASSERT_NE(presetNamed(presets, "MY OTHER"), nullptr);
+    ASSERT_TRUE(presets.savePresetAs("My Other", {}));
+    EXPECT_EQ(presets.getUserDirectory()->presetCount(), 2u);
+    for (const auto* preset : presets.getUserDirectory()->presets)
+        EXPECT_EQ(juce::File(preset->path).getParentDirectory(), userPresetsFolder()) << preset->name;
+    EXPECT_TRUE(legacyPresetsFolder().getChildFile("my other.tsprs").existsAsFile());
+
     delegate.setValue("SlowDownLoopSize", 0.0f);
     ASSERT_TRUE(presets.setPreset("MY SOUND", true));
     EXPECT_EQ(valueOf(delegate.tree, "SlowDownLoopSize"), 3.0f);
@@ -302,25 +318,29 @@ TEST_F(PresetManagerTest, OverwritingWritesTheUserPresetsOwnFileAndKeepsItsObjec
 
 TEST_F(PresetManagerTest, DeletingRemovesOnlyTheUserPresetsOwnFile)
 {
+    // A user preset named like a factory one, copied in by hand: saving refuses such names.
+    ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("Black Hole.tsprs")));
     auto& presets = start();
-    // A user preset named like a factory one.
-    ASSERT_TRUE(presets.savePresetAs("Black Hole", {}));
     ASSERT_TRUE(presets.savePresetAs("Keep Me", {}));
     auto* user = presetNamed(presets, "BLACK HOLE", true);
     auto* factory = presetNamed(presets, "BLACK HOLE");
     ASSERT_NE(user, nullptr);
-    EXPECT_EQ(factory, user) << "of two presets with one name, the user's is found first";
+    ASSERT_NE(factory, user) << "of two presets with one name, the factory's is listed first";
+    EXPECT_FALSE(factory->isUser());
     ASSERT_TRUE(presets.setPreset(user));
 
     EXPECT_FALSE(presets.deletePreset(presets.getPresets().front())) << "the default preset";
-    for (auto* preset : presets.getPresets())
-        if (preset->name == "BLACK HOLE" && !preset->isUser())
-            factory = preset;
     EXPECT_FALSE(presets.deletePreset(factory)) << "factory presets cannot be deleted";
+
+    // Deleting another preset leaves the current one as it is.
+    ASSERT_TRUE(presets.savePresetAs("Gone Soon", {}));
+    ASSERT_TRUE(presets.deletePreset(presetNamed(presets, "GONE SOON")));
+    EXPECT_EQ(presets.getCurrentPreset(), user);
 
     ASSERT_TRUE(presets.deletePreset(user));
     EXPECT_EQ(filesBelow(userPresetsFolder()), juce::StringArray { "Keep Me.tsprs" });
     EXPECT_EQ(presets.getCurrentPreset(), nullptr);
+    EXPECT_EQ(presets.getShownPresetName(), "*BLACK HOLE") << "the deleted current preset's sound keeps its name";
     EXPECT_EQ(presets.getSelectedPreset(), nullptr);
     EXPECT_EQ(presetNamed(presets, "BLACK HOLE"), factory);
     EXPECT_EQ(presets.getPresets().size(), 1u + factoryPresetCount + 1u);
@@ -711,9 +731,7 @@ TEST(PresetManagerSharedFolder, PacksInTheSharedFolderGetTheirCategoriesFromTheS
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->type, Preset::filePreset);
 
-    for (int i = 0; i < 2000 && !presets.isCategoryScanFinished(); ++i)
-        juce::Thread::sleep(5);
-    ASSERT_TRUE(presets.isCategoryScanFinished());
+    ASSERT_TRUE(waitForCategoryScan(presets));
     const juce::ScopedLock lock(presets.getLock());
     EXPECT_EQ(wide->categories, (std::vector<juce::String> { "pads", "wide" }));
 }
@@ -733,4 +751,89 @@ TEST(PresetManagerWithoutFactory, TheDefaultStoreListsOnlyTheDefaultPresetAndApp
     EXPECT_EQ(presets.getCurrentPreset(), nullptr) << "no default preset name: nothing applied";
     EXPECT_EQ(delegate.replacements, 0);
     EXPECT_FALSE(presets.savePresetAs("Anything", {})) << "no extension: no files";
+}
+
+TEST_F(PresetManagerTest, FactoryAndDefaultNamesAreRefusedForSavingWithAReason)
+{
+    // Copied in by hand: listed, but name lookups find the factory preset.
+    ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("tape stop short.tsprs"), {},
+                                { { "SlowDownLoopSize", 2.0f } }));
+    auto& presets = start();
+    const auto before = filesBelow(home.get());
+
+    struct Case
+    {
+        juce::String name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "Black Hole", "\"BLACK HOLE\" is the name of a factory preset." },
+        { "bLaCk hOlE", "\"BLACK HOLE\" is the name of a factory preset." },
+        { "TAPE STOP SHORT", "\"TAPE STOP SHORT\" is the name of a factory preset." },
+        { "Default", "\"DEFAULT\" is the name of the default preset." },
+        { "", "Enter a name for the preset." },
+        { "a/b", "The name may not hold \"/\", \"\\\", \"..\" or control characters, nor be only dots and spaces." },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(presets.getSaveRefusal(c.name), c.reason) << c.name;
+        EXPECT_FALSE(presets.savePresetAs(c.name, {})) << c.name;
+    }
+    EXPECT_EQ(filesBelow(home.get()), before);
+    EXPECT_EQ(presets.getSaveRefusal("Black Hole 2"), "");
+
+    auto* handCopied = presetNamed(presets, "TAPE STOP SHORT", true);
+    ASSERT_NE(handCopied, nullptr) << "the hand-copied file is listed";
+    ASSERT_TRUE(presets.setPreset("tape stop short", true));
+    EXPECT_FALSE(presets.getCurrentPreset()->isUser()) << "the factory preset wins the lookup";
+    ASSERT_TRUE(presets.setPreset(handCopied)) << "the user file is still reached from the list";
+    EXPECT_EQ(valueOf(delegate.tree, "SlowDownLoopSize"), 2.0f);
+}
+
+TEST_F(PresetManagerTest, ARestoredNameTheStoreDoesNotListIsKeptAndShownModifiedUntilAPresetIsChosen)
+{
+    auto& presets = start();
+
+    presets.restorePresetName("Tape Stop Short", false);
+    EXPECT_EQ(presets.getShownPresetName(), "TAPE STOP SHORT");
+    EXPECT_EQ(presets.getCurrentPreset(), presetNamed(presets, "TAPE STOP SHORT"));
+
+    presets.restorePresetName("LOST SOUND", false);
+    EXPECT_EQ(presets.getCurrentPreset(), nullptr);
+    EXPECT_EQ(presets.getCurrentPresetName(), "LOST SOUND");
+    EXPECT_EQ(presets.getShownPresetName(), "*LOST SOUND");
+    EXPECT_TRUE(presets.presetModified);
+
+    const auto replacements = delegate.replacements;
+    ASSERT_TRUE(presets.setPreset("Default", true));
+    EXPECT_EQ(delegate.replacements, replacements + 1) << "the default preset is loaded again";
+    EXPECT_EQ(presets.getShownPresetName(), "DEFAULT");
+}
+
+TEST_F(PresetManagerTest, APipeAFolderAHugeFileAndANonUtf8NameInThePresetsFolderAreSkipped)
+{
+    testsupport::fillWithTraps(userPresetsFolder(), presetText({ "fine" }));
+    if (HasFatalFailure())
+        return;
+
+    // A store that opened the pipe would wait for a writer forever: the start-up runs aside.
+    auto started = std::async(std::launch::async, [this] { start(); });
+    if (started.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    {
+        // Lets the stuck open return, so the test can end.
+        testsupport::releasePipeTrap(userPresetsFolder());
+        started.wait();
+        FAIL() << "the start-up waited on the pipe";
+    }
+    auto& presets = *store;
+    ASSERT_TRUE(waitForCategoryScan(presets));
+
+    EXPECT_EQ(namesOf(presets.getUserDirectory()->presets), (std::vector<juce::String> { "GOOD" }));
+    EXPECT_EQ(presets.getPresets().size(), 1u + factoryPresetCount + 1u);
+    EXPECT_EQ(presetNamed(presets, "GOOD")->categories, (std::vector<juce::String> { "fine" }));
+
+    // Saving and deleting go on as usual beside them.
+    ASSERT_TRUE(presets.savePresetAs("Next", {}));
+    ASSERT_TRUE(presets.deletePreset(presetNamed(presets, "GOOD")));
+    EXPECT_EQ(namesOf(presets.getUserDirectory()->presets), (std::vector<juce::String> { "NEXT" }));
 }

@@ -99,6 +99,14 @@ inline Preset* presetNamed(PresetManager& store, const juce::String& name, bool 
     return nullptr;
 }
 
+// The first listing leaves the categories of preset files to the background scan: waits for it.
+inline bool waitForCategoryScan(const PresetManager& store)
+{
+    for (int i = 0; i < 2000 && !store.isCategoryScanFinished(); ++i)
+        juce::Thread::sleep(5);
+    return store.isCategoryScanFinished();
+}
+
 inline std::vector<juce::String> namesOf(const std::vector<Preset*>& presets)
 {
     std::vector<juce::String> names;

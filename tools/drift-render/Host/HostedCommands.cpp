@@ -3,6 +3,7 @@
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -10,6 +11,21 @@ namespace
 // Preset names are short; the buffer grows for longer ones up to this size.
 constexpr Steinberg::int32 firstNameBuffer = 256;
 constexpr Steinberg::int32 largestNameBuffer = 1 << 20;
+
+// A text the plug-in writes into a buffer of ours (`read(buffer, size)`), with the buffer grown
+// while the plug-in says it is too small. The text is empty unless the result is kResultOk.
+template <typename Read>
+std::pair<Steinberg::tresult, juce::String> readText(Read&& read)
+{
+    std::vector<char> buffer((size_t)firstNameBuffer);
+    auto result = read(buffer.data(), (Steinberg::int32)buffer.size());
+    while (result == Steinberg::kResultFalse && buffer.size() < (size_t)largestNameBuffer)
+    {
+        buffer.resize(buffer.size() * 2);
+        result = read(buffer.data(), (Steinberg::int32)buffer.size());
+    }
+    return { result, result == Steinberg::kResultOk ? juce::String::fromUTF8(buffer.data()) : juce::String() };
+}
 } // namespace
 
 HostedCommands::HostedCommands(juce::AudioPluginInstance& instance)
@@ -38,21 +54,17 @@ juce::StringArray HostedCommands::presetNames() const
     if (commands == nullptr)
         return names;
 
-    std::vector<char> buffer((size_t)firstNameBuffer);
     const auto count = commands->getPresetCount();
     for (Steinberg::int32 index = 0; index < count; ++index)
     {
-        auto result = commands->getPresetName(index, buffer.data(), (Steinberg::int32)buffer.size());
-        while (result == Steinberg::kResultFalse && buffer.size() < (size_t)largestNameBuffer)
-        {
-            buffer.resize(buffer.size() * 2);
-            result = commands->getPresetName(index, buffer.data(), (Steinberg::int32)buffer.size());
-        }
+        const auto [result, name] = readText([this, index](char* buffer, Steinberg::int32 size) {
+            return commands->getPresetName(index, buffer, size);
+        });
         // The list got shorter meanwhile (user presets deleted): what was read is the list.
         if (result == Steinberg::kInvalidArgument)
             break;
         if (result == Steinberg::kResultOk)
-            names.add(juce::String::fromUTF8(buffer.data()));
+            names.add(name);
     }
     return names;
 }
@@ -73,4 +85,24 @@ HostedCommands::PresetLoad HostedCommands::loadPreset(const juce::String& name) 
                    : result == Steinberg::kResultFalse ? Outcome::unknownName
                                                        : Outcome::failed;
     return load;
+}
+
+juce::String HostedCommands::shownPresetName() const
+{
+    if (commands == nullptr)
+        return {};
+    return readText([this](char* buffer, Steinberg::int32 size) { return commands->getShownPresetName(buffer, size); })
+        .second;
+}
+
+HostedCommands::PresetSave HostedCommands::savePreset(const juce::String& name) const
+{
+    PresetSave save;
+    if (commands == nullptr)
+        return save;
+    std::vector<char> reason((size_t)firstNameBuffer, '\0');
+    save.saved = commands->savePreset(name.toRawUTF8(), reason.data(), (Steinberg::int32)reason.size())
+                 == Steinberg::kResultOk;
+    save.reason = juce::String::fromUTF8(reason.data());
+    return save;
 }

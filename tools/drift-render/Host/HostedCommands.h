@@ -42,6 +42,19 @@ public:
     // it returns, the instance's parameters show the preset's values.
     PresetLoad loadPreset(const juce::String& name) const;
 
+    // The current preset's name as the plug-in's header shows it ("*NAME" while modified).
+    juce::String shownPresetName() const;
+
+    struct PresetSave
+    {
+        bool saved = false;
+        // Why the plug-in refused the name or could not save; empty when saved.
+        juce::String reason;
+    };
+
+    // Saves the parameters as the user preset `name`, as the save dialog does.
+    PresetSave savePreset(const juce::String& name) const;
+
 private:
     IProcessorCommands* commands = nullptr;
 };
