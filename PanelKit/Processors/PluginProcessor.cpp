@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Processors/PluginProcessor.h"
 
+#include "PanelKit/Processors/DiscreteIntParameter.h"
 #include "PanelKit/Processors/HostStateCodec.h"
 #include "SignalKit/Common/DSPKernel.h"
 #include "SignalKit/Common/Parameters/ParameterList.h"
@@ -193,7 +194,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
         }
         else if (p.getUnit() == ParameterUnit::Integer)
         {
-            layout.add(std::make_unique<juce::AudioParameterInt>(
+            layout.add(std::make_unique<DiscreteIntParameter>(
                 id, name, (int)p.getMinimum(), (int)p.getMaximum(), (int)defaultValue,
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([&p](int value, int) { return textFromValue(p, (float)value); })
