@@ -100,7 +100,8 @@ TEST(DiscreteIntegerParameters, SwitchesAndContinuousParametersAreAsBefore)
         EXPECT_TRUE(hosted.find(id)->isDiscrete());
         EXPECT_EQ(hosted.find(id)->getNumSteps(), 2);
     }
-    for (const char* id : {"SlowDownFadeSize", "SlowDownLowFrequency", "TimeStopSpeed", "Step01Value", "SequencerDryWet"})
+    for (const char* id :
+         {"SlowDownFadeSize", "SlowDownLowFrequency", "TimeStopSpeed", "Step01Value", "SequencerDryWet"})
     {
         SCOPED_TRACE(id);
         EXPECT_FALSE(hosted.find(id)->isDiscrete());
