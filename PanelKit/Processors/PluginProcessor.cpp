@@ -330,6 +330,13 @@ void PluginProcessor::prepareToPlay(double sampleRate, int)
 
 void PluginProcessor::releaseResources() {}
 
+double PluginProcessor::getTailLengthSeconds() const
+{
+    const double seconds = kernel->getTailSeconds();
+    tailNotifier.hostReads(seconds);
+    return seconds;
+}
+
 bool PluginProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
 {
     const auto output = layout.getMainOutputChannelSet();
@@ -540,6 +547,7 @@ void PluginProcessor::timerCallback()
     const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     updateParameters();
     presetManager->sortPresets();
+    tailNotifier.update(kernel->getTailSeconds(), juce::Time::getMillisecondCounterHiRes());
 }
 
 void PluginProcessor::startBackgroundTask(std::function<void()> task)
@@ -649,4 +657,9 @@ void PluginProcessor::updateParameters()
 int32_t PluginProcessor::queryIAudioProcessor(const Steinberg::TUID interfaceId, void** object)
 {
     return commands->query(interfaceId, object);
+}
+
+void PluginProcessor::setIComponentHandler(Steinberg::FUnknown* handler)
+{
+    tailNotifier.setComponentHandler(handler);
 }

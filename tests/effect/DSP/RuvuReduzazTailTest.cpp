@@ -3,7 +3,7 @@
 // what it plays.
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
 
-#include "SignalKit/Common/BufferList.h"
+#include "KernelRig.h"
 #include "support/NamedCase.h"
 #include "support/TestSignals.h"
 
@@ -18,49 +18,7 @@ namespace
 {
 namespace Id = RuvuReduzazParameterId;
 
-// A prepared kernel fed stereo blocks at a steady tempo with the transport running.
-struct TailRig
-{
-    static constexpr double rate = 48000.0;
-    static constexpr unsigned long block = 512;
-
-    TailRig()
-    {
-        kernel.allocParameters(new RuvuReduzazParameterList());
-        kernel.initParameters();
-        kernel.init(2, rate);
-        kernel.setup();
-    }
-
-    // Processes `audio` in blocks on both channels, in place.
-    void run(std::vector<float>& audio)
-    {
-        std::vector<float> right = audio;
-        for (unsigned long start = 0; start < audio.size(); start += block)
-        {
-            const unsigned long frames = std::min<unsigned long>(block, audio.size() - start);
-            kernel.musicalContext.tempo = tempo;
-            kernel.musicalContext.beatPosition = beat;
-            kernel.transportState.playing = true;
-            input.setChannel(0, audio.data() + start);
-            input.setChannel(1, right.data() + start);
-            kernel.setBuffers({&input}, {&input});
-            kernel.process(frames, 0, 0);
-            beat += double(frames) * tempo / 60.0 / rate;
-        }
-    }
-
-    void settle()
-    {
-        std::vector<float> silence(4096, 0.0f);
-        run(silence);
-    }
-
-    double tempo = 120.0;
-    double beat = 0.0;
-    RuvuReduzazDSPKernel kernel;
-    BufferList input;
-};
+constexpr double rate = 48000.0;
 
 struct TailCase : testsupport::NamedCase
 {
@@ -133,10 +91,10 @@ class RuvuReduzazTailTest : public ::testing::TestWithParam<TailCase>
 TEST_P(RuvuReduzazTailTest, MatchesTheSettingsAndTheTempo)
 {
     const auto& c = GetParam();
-    TailRig rig;
+    KernelRig rig(rate);
     rig.tempo = c.tempo;
     for (const auto& [id, value] : c.settings)
-        rig.kernel.setParameter(id, value);
+        rig.set(id, value);
     rig.settle();
     EXPECT_NEAR(rig.kernel.getTailSeconds(), c.seconds, 1e-9);
 }
@@ -145,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, RuvuReduzazTailTest, ::testing::ValuesIn(tail
 
 TEST(RuvuReduzazTail, FollowsATempoChangeAtTheNextBlock)
 {
-    TailRig rig;
+    KernelRig rig(rate);
     rig.settle();
     EXPECT_NEAR(rig.kernel.getTailSeconds(), 2.005 * 0.5, 1e-9);
     rig.tempo = 60.0;
@@ -180,25 +138,25 @@ class RuvuReduzazTailListening : public ::testing::TestWithParam<ListenCase>
 TEST_P(RuvuReduzazTailListening, TheSoundLastsNoLongerThanTheTail)
 {
     const auto& c = GetParam();
-    TailRig rig;
+    KernelRig rig(rate);
     for (const auto& [id, value] : c.settings)
-        rig.kernel.setParameter(id, value);
+        rig.set(id, value);
     // The loops start on the beat; the input stops in the fourth loop.
     const double crossfade = 0.005;
     const auto stop =
-        static_cast<std::size_t>(TailRig::rate * (3.0 * c.loopSeconds + (c.loopSeconds + crossfade) * c.speed));
+        static_cast<std::size_t>(rate * (3.0 * c.loopSeconds + (c.loopSeconds + crossfade) * c.speed));
     auto audio = testsupport::noise(stop, 7u, 0.5f);
-    audio.resize(stop + static_cast<std::size_t>(TailRig::rate * 2.0 * c.loopSeconds), 0.0f);
+    audio.resize(stop + static_cast<std::size_t>(rate * 2.0 * c.loopSeconds), 0.0f);
     rig.run(audio);
 
     std::size_t last = stop;
     for (std::size_t i = stop; i < audio.size(); ++i)
         if (std::abs(audio[i]) > 1e-6f)
             last = i + 1;
-    const double soundedFor = double(last - stop) / TailRig::rate;
+    const double soundedFor = double(last - stop) / rate;
     const double tail = rig.kernel.getTailSeconds();
     // Within a sample: the sound ends on a sample boundary.
-    EXPECT_LE(soundedFor, tail + 1.0 / TailRig::rate);
+    EXPECT_LE(soundedFor, tail + 1.0 / rate);
     EXPECT_GT(soundedFor, 0.95 * tail);
 }
 
