@@ -259,7 +259,17 @@ void RuvuReduzazDSPKernel::applyParameter(unsigned long id, float value)
 
 double RuvuReduzazDSPKernel::getTailSeconds()
 {
-    return RuvuReduzazTail::seconds(tailSettings(), tempoInForce.load(std::memory_order_relaxed));
+    const RuvuReduzazTail::Chain settings = tailSettings();
+    // A change that waits for the next loop start leaves the loop and speed in force until then.
+    RuvuReduzazTail::Chain inForce = settings;
+    const auto replace = [](double& setting, double value) {
+        if (value > 0.0)
+            setting = value;
+    };
+    replace(inForce.slowDown.loopsPerQuarter, slowDownLoopInForce.load(std::memory_order_relaxed));
+    replace(inForce.slowDown.slowestSpeed, slowDownFactorInForce.load(std::memory_order_relaxed));
+    replace(inForce.sequencer.loopsPerQuarter, sequencerLoopInForce.load(std::memory_order_relaxed));
+    return RuvuReduzazTail::seconds(settings, inForce, tempoInForce.load(std::memory_order_relaxed));
 }
 
 RuvuReduzazTail::Chain RuvuReduzazDSPKernel::tailSettings()
@@ -376,6 +386,9 @@ void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offs
     timeStop.processClock(context, transportState, frames, 0);
     timeStop.applyPendingChanges(frames);
     waiting.store(slowDown.factorPending || slowDown.loopPending, std::memory_order_relaxed);
+    slowDownLoopInForce.store(slowDown.loop, std::memory_order_relaxed);
+    slowDownFactorInForce.store(slowDown.factor, std::memory_order_relaxed);
+    sequencerLoopInForce.store(speedSequencer.loop, std::memory_order_relaxed);
 
     // The slow-down speed changes at the pulse that applies a new factor, not before it.
     std::fill(slowDown.speedBuffer.data, slowDown.speedBuffer.data + factorChange, factorBefore);

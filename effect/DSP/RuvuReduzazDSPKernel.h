@@ -129,8 +129,12 @@ private:
     unsigned long timelineLag = 0;
     double timelineLagStep = 0.0;
     unsigned long subBlockFrames = longestSubBlock;
-    // The tempo in force, for the tail asked for on other threads.
+    // For the tail asked for on other threads: the tempo in force, and the loops and the speed
+    // that waiting changes have not replaced yet (0 until the first block).
     std::atomic<double> tempoInForce{HostTimeline::defaultTempo};
+    std::atomic<double> slowDownLoopInForce{0.0};
+    std::atomic<double> slowDownFactorInForce{0.0};
+    std::atomic<double> sequencerLoopInForce{0.0};
     bool prepared = false;
     bool rampAtRest = false;
 };

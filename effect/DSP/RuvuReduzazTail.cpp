@@ -19,10 +19,10 @@ double RuvuReduzazTail::effectSeconds(const Effect& effect, double tempo)
     return std::min((loop + fade) * (1.0 - slowest), ring);
 }
 
-double RuvuReduzazTail::seconds(const Chain& chain, double tempo)
+double RuvuReduzazTail::seconds(const Chain& settings, const Chain& inForce, double tempo)
 {
     double total = 0.0;
-    for (const Effect& effect : chain)
-        total += effectSeconds(effect, tempo);
+    for (Effect Chain::*effect : {&Chain::slowDown, &Chain::sequencer, &Chain::timeStop})
+        total += std::max(effectSeconds(settings.*effect, tempo), effectSeconds(inForce.*effect, tempo));
     return total;
 }

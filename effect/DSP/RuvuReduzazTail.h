@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
-
 // How long the effect can still sound after its input stops, at given settings: the tail a host
 // must keep processing for, or it cuts the slowed sound off.
 //
@@ -11,7 +9,9 @@
 // it plays, and after a jump the old head plays on for one crossfade at its speed. Once the input
 // stops, sound comes out as long as a head still reads audio recorded before: at most
 // (loop + crossfade) x (1 - slowest speed), and never longer than the ring holds. The effects
-// run in series, so their tails add up; an effect switched off adds nothing.
+// run in series, so their tails add up; an effect switched off adds nothing. A loop or speed
+// change that waits for the next loop start leaves the loop in force playing until then: of the
+// two, the longer tail counts.
 class RuvuReduzazTail
 {
 public:
@@ -24,11 +24,17 @@ public:
         double ringSeconds = 0.0;     // the audio the effect's ring holds
     };
 
-    // Slow-down, speed sequencer and time-stop, in the order the signal goes through them.
-    using Chain = std::array<Effect, 3>;
+    // The three effects, in the order the signal goes through them.
+    struct Chain
+    {
+        Effect slowDown;
+        Effect sequencer;
+        Effect timeStop;
+    };
 
     // Seconds `effect` can sound after its input stops, at `tempo` beats per minute.
     static double effectSeconds(const Effect& effect, double tempo);
-    // Seconds the whole chain can sound after its input stops.
-    static double seconds(const Chain& chain, double tempo);
+    // Seconds the whole chain can sound after its input stops, while its effects play `inForce`
+    // until the changes that wait make them `settings`.
+    static double seconds(const Chain& settings, const Chain& inForce, double tempo);
 };

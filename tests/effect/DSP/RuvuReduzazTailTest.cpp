@@ -111,6 +111,30 @@ TEST(RuvuReduzazTail, FollowsATempoChangeAtTheNextBlock)
     EXPECT_NEAR(rig.kernel.getTailSeconds(), 4.005 * 0.5, 1e-9);
 }
 
+// With quantize on, a shorter loop and a faster speed wait for the next loop start, and so does
+// the shorter tail: until then the loop in force plays on.
+TEST(RuvuReduzazTail, AChangeWaitingForTheNextLoopKeepsTheLongerTailUntilItApplies)
+{
+    KernelRig rig(rate);
+    rig.set(Id::SlowDownLoopSize, 9); // eight bars: 16 s at 120 bpm
+    rig.set(Id::SlowDownFactor, 5);
+    rig.settle();
+    const double eightBars = 16.005 * 0.75;
+    EXPECT_NEAR(rig.kernel.getTailSeconds(), eightBars, 1e-9);
+
+    rig.set(Id::SlowDownLoopSize, 5); // one bar
+    rig.set(Id::SlowDownFactor, 3);
+    rig.settle();
+    ASSERT_TRUE(rig.kernel.isWaiting());
+    EXPECT_NEAR(rig.kernel.getTailSeconds(), eightBars, 1e-9);
+
+    // Past the next eight-bar boundary.
+    std::vector<float> silence(static_cast<std::size_t>(16.0 * rate), 0.0f);
+    rig.run(silence);
+    EXPECT_FALSE(rig.kernel.isWaiting());
+    EXPECT_NEAR(rig.kernel.getTailSeconds(), 2.005 * 0.5, 1e-9);
+}
+
 // The slowed sound outlasts the input by up to the reported tail, and by nearly that much when the
 // input stops where a head has the most left to play: (loop + crossfade) x speed into a loop.
 struct ListenCase : testsupport::NamedCase
