@@ -332,9 +332,7 @@ void PluginProcessor::releaseResources() {}
 
 double PluginProcessor::getTailLengthSeconds() const
 {
-    const double seconds = kernel->getTailSeconds();
-    tailNotifier.hostReads(seconds);
-    return seconds;
+    return tailNotifier.hostReads(kernel->getTailSeconds());
 }
 
 bool PluginProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
@@ -547,7 +545,7 @@ void PluginProcessor::timerCallback()
     const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     updateParameters();
     presetManager->sortPresets();
-    tailNotifier.update(kernel->getTailSeconds(), juce::Time::getMillisecondCounterHiRes());
+    tailNotifier.update(kernel->getTailSeconds());
 }
 
 void PluginProcessor::startBackgroundTask(std::function<void()> task)

@@ -70,8 +70,8 @@ public:
     // The host's bypass: the input is heard (after a short fade) while the kernel runs on.
     using juce::AudioProcessor::processBlockBypassed;
     void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    // How long the output can still sound after the input stops, at the current settings; any
-    // thread. The timer tells the host when it changes.
+    // How long the output can still sound after the input stops, at the current settings, rounded
+    // up to TailChangeNotifier's ladder; any thread. The timer tells the host when it grows.
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
@@ -152,7 +152,7 @@ public:
 
     // juce::VST3ClientExtensions: the component also answers queries for IProcessorCommands.
     int32_t queryIAudioProcessor(const Steinberg::TUID interfaceId, void** object) override;
-    // juce::VST3ClientExtensions: the host's component handler, through which tail changes are told.
+    // juce::VST3ClientExtensions: the host's component handler, through which a longer tail is told.
     void setIComponentHandler(Steinberg::FUnknown* handler) override;
 
     // What the editor remembers between openings; not part of the host state.

@@ -5,6 +5,16 @@
 
 #include <cmath>
 
+double TailChangeNotifier::reported(double seconds)
+{
+    if (!(seconds > 0.0))
+        return 0.0;
+    double step = 0.25;
+    while (step < seconds)
+        step *= 2.0;
+    return step;
+}
+
 TailChangeNotifier::~TailChangeNotifier()
 {
     setComponentHandler(nullptr);
@@ -21,23 +31,28 @@ void TailChangeNotifier::setComponentHandler(Steinberg::FUnknown* host)
         handler = nullptr;
 }
 
-bool TailChangeNotifier::update(double seconds, double now)
+double TailChangeNotifier::hostReads(double seconds)
 {
-    if (handler == nullptr || !std::isfinite(seconds))
+    const double given = reported(seconds);
+    known.store(given, std::memory_order_relaxed);
+    return given;
+}
+
+bool TailChangeNotifier::update(double seconds)
+{
+    if (handler == nullptr)
         return false;
+    const double given = reported(seconds);
     const double before = known.load(std::memory_order_relaxed);
+    // Until the host has read a tail, the first one seen is what it learns when it asks.
     if (std::isnan(before))
     {
-        known.store(seconds, std::memory_order_relaxed);
+        known.store(given, std::memory_order_relaxed);
         return false;
     }
-    if (std::abs(seconds - before) < tolerance)
+    if (given <= before)
         return false;
-    if (toldBefore && now - lastTold < minimumInterval)
-        return false;
-    known.store(seconds, std::memory_order_relaxed);
-    lastTold = now;
-    toldBefore = true;
+    known.store(given, std::memory_order_relaxed);
     handler->restartComponent(Steinberg::Vst::kLatencyChanged);
     return true;
 }

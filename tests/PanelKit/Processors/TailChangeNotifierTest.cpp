@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Processors/TailChangeNotifier.h"
+#include "support/NamedCase.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -56,8 +59,64 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 };
 
+// The tail from `from` to `to` seconds in small steps, as the 60 Hz timer sees it during a tempo
+// ramp.
+std::vector<double> ramp(double from, double to)
+{
+    std::vector<double> tails;
+    const double step = (to - from) / 200.0;
+    for (int tick = 0; tick <= 200; ++tick)
+        tails.push_back(from + tick * step);
+    return tails;
+}
+
+constexpr double notRead = std::numeric_limits<double>::quiet_NaN();
+
+struct ReportedCase : testsupport::NamedCase
+{
+    double seconds;  // the tail
+    double reported; // what the host is given
+};
+
+const ReportedCase reportedCases[] = {
+    {{"NoTail"}, 0.0, 0.0},
+    {{"NegativeIsNone"}, -1.0, 0.0},
+    {{"NotANumberIsNone"}, notRead, 0.0},
+    {{"AFewMillisecondsAreAQuarterSecond"}, 0.005, 0.25},
+    {{"AStepIsItself"}, 2.0, 2.0},
+    {{"JustAboveAStepIsTheNext"}, 2.000001, 4.0},
+    {{"OneBarAtHalfSpeed"}, 1.0025, 2.0},
+    {{"EightBarsAtQuarterSpeedAnd60Bpm"}, 24.00375, 32.0},
+    {{"AllThreeRingsFull"}, 42.0, 64.0},
+    {{"BeyondTheLongestTailTheLadderGoesOn"}, 100.0, 128.0},
+};
+
+class TailReported : public ::testing::TestWithParam<ReportedCase>
+{
+};
+
+struct TellCase : testsupport::NamedCase
+{
+    double read;                // the tail when the host last read it, or notRead
+    std::vector<double> tails;  // then on the timer's ticks, one by one
+    std::vector<double> told;   // the tails the host is told, in order
+};
+
+const TellCase tellCases[] = {
+    {{"NoChange"}, 1.0025, {1.0025, 1.0025}, {}},
+    {{"TempoRampWithinAStep"}, 1.0025, ramp(1.0025, 1.99), {}},
+    {{"TempoRampAcrossTwoSteps"}, 1.0025, ramp(1.0025, 6.0), {4.0, 8.0}},
+    {{"SmallChangesAroundAStepAreToldOnce"}, 1.99, {2.01, 1.99, 2.01, 1.99, 2.01}, {4.0}},
+    {{"ALongerLoopJumpsSteps"}, 1.0025, {24.00375}, {32.0}},
+    {{"AShrinkIsNotTold"}, 24.00375, {16.0025, 1.0025, 0.13}, {}},
+    {{"TempoRampUpIsNotTold"}, 4.0025, ramp(4.0025, 0.5025), {}},
+    {{"AllEffectsOff"}, 1.0025, {0.0}, {}},
+    {{"AnEffectSwitchedOnFromAllOff"}, 0.0, {0.13, 0.13}, {0.25}},
+    {{"BeforeTheHostHasReadTheFirstTailSeenIsWhatItLearns"}, notRead, {1.0025, 1.5, 3.0}, {4.0}},
+};
+
 // A notifier given a host's component handler, as the VST3 wrapper gives it.
-class TailChangeNotifierTest : public ::testing::Test
+class TailChangeRule : public ::testing::TestWithParam<TellCase>
 {
 protected:
     void SetUp() override { notifier.setComponentHandler(&host); }
@@ -67,67 +126,54 @@ protected:
 };
 } // namespace
 
-TEST_F(TailChangeNotifierTest, AsksTheHostToReadTheTailAgainOnlyWhenItChanged)
+TEST_P(TailReported, IsTheLadderStepAtOrAboveTheTail)
 {
+    const auto& c = GetParam();
+    EXPECT_EQ(TailChangeNotifier::reported(c.seconds), c.reported);
+    TailChangeNotifier notifier;
+    EXPECT_EQ(notifier.hostReads(c.seconds), c.reported);
+}
 
-    // The first tail seen is the one the host learns when it asks.
-    EXPECT_FALSE(notifier.update(1.0, 0.0));
-    EXPECT_FALSE(notifier.update(1.0, 1000.0));
-    EXPECT_FALSE(notifier.update(1.0 + 0.5 * TailChangeNotifier::tolerance, 2000.0));
-    EXPECT_TRUE(host.restarts.empty());
+INSTANTIATE_TEST_SUITE_P(Tails, TailReported, ::testing::ValuesIn(reportedCases), testsupport::caseName);
 
-    EXPECT_TRUE(notifier.update(24.0, 3000.0));
-    ASSERT_EQ(host.restarts.size(), 1u);
-    EXPECT_EQ(host.restarts[0], Steinberg::Vst::kLatencyChanged);
-    EXPECT_FALSE(notifier.update(24.0, 4000.0));
+TEST_P(TailChangeRule, TheHostIsToldOnlyWhenTheReportedTailGrowsAboveWhatItKnows)
+{
+    const auto& c = GetParam();
+    if (!std::isnan(c.read))
+        notifier.hostReads(c.read);
+    std::vector<double> told;
+    for (double tail : c.tails)
+        if (notifier.update(tail))
+            told.push_back(TailChangeNotifier::reported(tail));
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(host.restarts, std::vector<Steinberg::int32>(c.told.size(), Steinberg::Vst::kLatencyChanged));
+}
 
-    // Back to a value the host knew before still changes what it knows now.
-    EXPECT_TRUE(notifier.update(1.0, 5000.0));
+INSTANTIATE_TEST_SUITE_P(Changes, TailChangeRule, ::testing::ValuesIn(tellCases), testsupport::caseName);
+
+TEST(TailChangeNotifier, AfterTheHostReadAShorterTailALongerOneIsToldAgain)
+{
+    RecordingHandler host;
+    TailChangeNotifier notifier;
+    notifier.setComponentHandler(&host);
+    notifier.hostReads(1.0025);
+    EXPECT_TRUE(notifier.update(3.0));
+    EXPECT_FALSE(notifier.update(1.0025));
+    // The host asked on its own meanwhile and read the shorter tail.
+    EXPECT_EQ(notifier.hostReads(1.0025), 2.0);
+    EXPECT_TRUE(notifier.update(3.0));
     EXPECT_EQ(host.restarts.size(), 2u);
-}
-
-TEST_F(TailChangeNotifierTest, ATailTheHostHasReadIsNotToldAgain)
-{
-    notifier.hostReads(2.0);
-    EXPECT_FALSE(notifier.update(2.0, 0.0));
-    EXPECT_TRUE(notifier.update(3.0, 1000.0));
-    // The host read the new value meanwhile, then the old one came back.
-    notifier.hostReads(2.0);
-    EXPECT_FALSE(notifier.update(2.0, 2000.0));
-    EXPECT_EQ(host.restarts.size(), 1u);
-}
-
-TEST_F(TailChangeNotifierTest, AMovingTailIsToldAtMostEveryIntervalAndItsLatestValueInTheEnd)
-{
-    notifier.hostReads(1.0);
-
-    // A tempo ramp over 2 s gives a new tail at every tick of the 60 Hz timer.
-    static_assert(TailChangeNotifier::minimumInterval == 500.0);
-    double tail = 1.0;
-    std::vector<double> toldAt;
-    for (double now = 10000.0; now < 12000.0; now += 16.0)
-    {
-        tail += 0.01;
-        if (notifier.update(tail, now))
-            toldAt.push_back(now);
-    }
-    EXPECT_EQ(toldAt, (std::vector<double>{10000.0, 10512.0, 11024.0, 11536.0}));
-    // Once the ramp has stopped, its last value is told when the interval has passed, and once.
-    EXPECT_FALSE(notifier.update(tail, 12016.0));
-    EXPECT_TRUE(notifier.update(tail, 12048.0));
-    EXPECT_FALSE(notifier.update(tail, 13000.0));
-    EXPECT_EQ(host.restarts.size(), 5u);
 }
 
 TEST(TailChangeNotifier, WithoutAComponentHandlerNothingIsSentAndReferencesAreReleased)
 {
     TailChangeNotifier notifier;
     notifier.hostReads(1.0);
-    EXPECT_FALSE(notifier.update(5.0, 0.0));
+    EXPECT_FALSE(notifier.update(5.0));
 
     OtherObject other;
     notifier.setComponentHandler(&other);
-    EXPECT_FALSE(notifier.update(5.0, 1000.0));
+    EXPECT_FALSE(notifier.update(5.0));
 
     RecordingHandler host;
     {
