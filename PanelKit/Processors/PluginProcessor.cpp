@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Processors/PluginProcessor.h"
 
+#include "PanelKit/Processors/DiscreteIntParameter.h"
 #include "PanelKit/Processors/HostStateCodec.h"
 #include "SignalKit/Common/DSPKernel.h"
 #include "SignalKit/Common/Parameters/ParameterList.h"
@@ -193,7 +194,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
         }
         else if (p.getUnit() == ParameterUnit::Integer)
         {
-            layout.add(std::make_unique<juce::AudioParameterInt>(
+            layout.add(std::make_unique<DiscreteIntParameter>(
                 id, name, (int)p.getMinimum(), (int)p.getMaximum(), (int)defaultValue,
                 juce::AudioParameterIntAttributes()
                     .withStringFromValueFunction([&p](int value, int) { return textFromValue(p, (float)value); })
@@ -328,6 +329,11 @@ void PluginProcessor::prepareToPlay(double sampleRate, int)
 }
 
 void PluginProcessor::releaseResources() {}
+
+double PluginProcessor::getTailLengthSeconds() const
+{
+    return tailNotifier.hostReads(kernel->getTailSeconds());
+}
 
 bool PluginProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
 {
@@ -539,6 +545,7 @@ void PluginProcessor::timerCallback()
     const std::lock_guard<std::recursive_mutex> stateGuard(stateLock);
     updateParameters();
     presetManager->sortPresets();
+    tailNotifier.update(kernel->getTailSeconds());
 }
 
 void PluginProcessor::startBackgroundTask(std::function<void()> task)
@@ -648,4 +655,9 @@ void PluginProcessor::updateParameters()
 int32_t PluginProcessor::queryIAudioProcessor(const Steinberg::TUID interfaceId, void** object)
 {
     return commands->query(interfaceId, object);
+}
+
+void PluginProcessor::setIComponentHandler(Steinberg::FUnknown* handler)
+{
+    tailNotifier.setComponentHandler(handler);
 }

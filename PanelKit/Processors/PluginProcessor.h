@@ -9,6 +9,7 @@
 #include "PanelKit/Processors/OnlineFetch.h"
 #include "PanelKit/Processors/HostUpdateQueue.h"
 #include "PanelKit/Processors/ProcessorCommandsExtension.h"
+#include "PanelKit/Processors/TailChangeNotifier.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -69,7 +70,9 @@ public:
     // The host's bypass: the input is heard (after a short fade) while the kernel runs on.
     using juce::AudioProcessor::processBlockBypassed;
     void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
+    // How long the output can still sound after the input stops, at the current settings, rounded
+    // up to TailChangeNotifier's ladder; any thread. The timer tells the host when it grows.
+    double getTailLengthSeconds() const override;
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
@@ -149,6 +152,8 @@ public:
 
     // juce::VST3ClientExtensions: the component also answers queries for IProcessorCommands.
     int32_t queryIAudioProcessor(const Steinberg::TUID interfaceId, void** object) override;
+    // juce::VST3ClientExtensions: the host's component handler, through which a longer tail is told.
+    void setIComponentHandler(Steinberg::FUnknown* handler) override;
 
     // What the editor remembers between openings; not part of the host state.
     int editorPage = 0;
@@ -205,6 +210,8 @@ private:
     // Values waiting for the timer to send them to the host; paused while a tree is replaced.
     HostUpdateQueue hostUpdates;
     std::unique_ptr<ProcessorCommandsExtension> commands = std::make_unique<ProcessorCommandsExtension>(*this);
+    // Mutable: getTailLengthSeconds records what the host has read.
+    mutable TailChangeNotifier tailNotifier;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -52,6 +52,8 @@ public:
     virtual void updateParameter(unsigned long id, float value) = 0;
     virtual int getLatency();
     virtual void startRamp(unsigned long id, float value, unsigned long samples);
+    // Any thread: how long the output can still sound after the input stops, in seconds.
+    virtual double getTailSeconds() { return 0.0; }
 
     // Takes over `list` (deleted with the kernel) and gives every id its flag byte and feedback.
     void allocParameters(ParameterList* list);

@@ -19,12 +19,6 @@ namespace
 
 namespace Id = RuvuReduzazParameterId;
 
-// Buffer seconds of the three engines' rings.
-constexpr int slowDownSeconds = 32;
-constexpr int timeStopSeconds = 2;
-constexpr int sequencerSeconds = 8;
-constexpr float engineFadeMilliseconds = 5.0f;
-
 // Crossover pitch (a MIDI note number) to Hz.
 constexpr float pitchToHzScale = 8.175799369812012f;
 constexpr float pitchToHzExponent = 0.0577622652053833f;
@@ -132,8 +126,8 @@ void RuvuReduzazDSPKernel::setup()
     speedSequencer.init(channels, rate);
     speedSequencer.curveSequencer.init(1, rate);
 
-    timeStop.clock.setPulsesPerQuarter(loopSizes[0]);
-    timeStop.engine.setStepPerQuarter(loopSizes[0]);
+    timeStop.clock.setPulsesPerQuarter(timeStopLoop);
+    timeStop.engine.setStepPerQuarter(timeStopLoop);
     timeStop.engine.setFadeDuration(engineFadeMilliseconds);
     triggeredRamp.init(1, rate);
 
@@ -263,6 +257,53 @@ void RuvuReduzazDSPKernel::applyParameter(unsigned long id, float value)
     }
 }
 
+double RuvuReduzazDSPKernel::getTailSeconds()
+{
+    const RuvuReduzazTail::Chain settings = tailSettings();
+    // A change that waits for the next loop start leaves the loop and speed in force until then.
+    RuvuReduzazTail::Chain inForce = settings;
+    const auto replace = [](double& setting, double value) {
+        if (value > 0.0)
+            setting = value;
+    };
+    replace(inForce.slowDown.loopsPerQuarter, slowDownLoopInForce.load(std::memory_order_relaxed));
+    replace(inForce.slowDown.slowestSpeed, slowDownFactorInForce.load(std::memory_order_relaxed));
+    replace(inForce.sequencer.loopsPerQuarter, sequencerLoopInForce.load(std::memory_order_relaxed));
+    return RuvuReduzazTail::seconds(settings, inForce, tempoInForce.load(std::memory_order_relaxed));
+}
+
+RuvuReduzazTail::Chain RuvuReduzazDSPKernel::tailSettings()
+{
+    const auto isOn = [this](unsigned long id) { return roundToIndex(getParameter(id)) != 0; };
+    const auto seconds = [this](unsigned long id) { return double(getParameter(id)) * 0.001; };
+
+    RuvuReduzazTail::Effect slowDownTail{isOn(Id::SlowDownOnOff),
+                                         tableEntry(loopSizes, getParameter(Id::SlowDownLoopSize)),
+                                         seconds(Id::SlowDownFadeSize),
+                                         tableEntry(speedFactors, getParameter(Id::SlowDownFactor)), slowDownSeconds};
+
+    // The sequence never plays slower than its lowest step in use, moved down by the random
+    // offset (at most half the randomness) and scaled towards 1 by the amount.
+    const int length = std::clamp(roundToIndex(getParameter(Id::SequencerLength)), 1, int(SpeedSequencer::steps));
+    double lowestStep = 1.0;
+    for (unsigned long step = 0; step < static_cast<unsigned long>(length); ++step)
+        lowestStep = std::min(lowestStep, double(getParameter(Id::stepValue(step))));
+    const double randomness = std::clamp(double(getParameter(Id::SequencerRandomness)) * 0.01, 0.0, 1.0);
+    const double amount = std::clamp(double(getParameter(Id::SequencerAmount)) * 0.01, 0.0, 1.0);
+    const double lowestValue = std::clamp(lowestStep - 0.5 * randomness, 0.0, 1.0);
+    RuvuReduzazTail::Effect sequencerTail{isOn(Id::SequencerOnOff),
+                                          tableEntry(sequencerResolutions, getParameter(Id::SequencerStepsPerBeat)),
+                                          seconds(Id::SequencerFadeSize), 1.0 - amount * (1.0 - lowestValue),
+                                          sequencerSeconds};
+
+    // The trigger's ramp, and a ramp it holds, may bring the time-stop down to a standstill.
+    const bool rampMayStop = isOn(Id::TriggerOnOff) || isOn(Id::TriggerHold);
+    RuvuReduzazTail::Effect timeStopTail{isOn(Id::TimeStopOnOff), timeStopLoop, engineFadeMilliseconds * 0.001,
+                                         rampMayStop ? 0.0 : double(getParameter(Id::TimeStopSpeed)), timeStopSeconds};
+
+    return {slowDownTail, sequencerTail, timeStopTail};
+}
+
 unsigned long RuvuReduzazDSPKernel::processedChannels() const
 {
     return static_cast<unsigned long>(std::clamp(channelCount, 0, int(BufferList::maxChannels)));
@@ -278,6 +319,7 @@ void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, l
         timeline.skip(timelineLag, timelineLagStep);
     timelineLag = 0;
     timeline.update(musicalContext);
+    tempoInForce.store(timeline.getTempo(), std::memory_order_relaxed);
     const double quarterPerSample =
         isUsableSampleRate(sampleRate) ? timeline.quarterNotesPerSample(sampleRate) : 0.0;
     timeline.skip(offset, quarterPerSample);
@@ -344,6 +386,9 @@ void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offs
     timeStop.processClock(context, transportState, frames, 0);
     timeStop.applyPendingChanges(frames);
     waiting.store(slowDown.factorPending || slowDown.loopPending, std::memory_order_relaxed);
+    slowDownLoopInForce.store(slowDown.loop, std::memory_order_relaxed);
+    slowDownFactorInForce.store(slowDown.factor, std::memory_order_relaxed);
+    sequencerLoopInForce.store(speedSequencer.loop, std::memory_order_relaxed);
 
     // The slow-down speed changes at the pulse that applies a new factor, not before it.
     std::fill(slowDown.speedBuffer.data, slowDown.speedBuffer.data + factorChange, factorBefore);

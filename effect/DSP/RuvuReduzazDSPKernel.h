@@ -10,6 +10,7 @@
 #include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
+#include "effect/DSP/RuvuReduzazTail.h"
 
 #include <array>
 #include <atomic>
@@ -53,6 +54,8 @@ public:
     // Quantize switched off keeps its meaning even when it is on again before that block: what
     // waits, and every value posted meanwhile, applies at once (see applyParameterChanges).
     void updateParameter(unsigned long id, float value) override;
+    // Any thread: the tail at the current settings and the host's latest tempo.
+    double getTailSeconds() override;
 
     // Live values for the editor, safe from any thread.
     bool isWaiting() const { return waiting.load(std::memory_order_relaxed); }
@@ -71,6 +74,13 @@ public:
                                                       0.03125};
     // Sequencer steps per quarter note: "1 bar" to "1/32".
     static constexpr std::array<double, 8> sequencerResolutions{0.25, 0.5, 1.0, 2.0, 3.0, 4.0, 6.0, 8.0};
+    // Seconds of audio the rings of the three engines hold.
+    static constexpr int slowDownSeconds = 32;
+    static constexpr int timeStopSeconds = 2;
+    static constexpr int sequencerSeconds = 8;
+    // The time-stop's fixed loop rate (loops per quarter note) and its crossfade.
+    static constexpr double timeStopLoop = loopSizes[0];
+    static constexpr float engineFadeMilliseconds = 5.0f;
 
     ParameterBufferList parameterBuffers;
     TimeSlowDown slowDown;
@@ -102,6 +112,8 @@ private:
     // the last time, first quantize off, then the other values, then quantize's latest value.
     void applyParameterChanges();
     void applyParameter(unsigned long id, float value);
+    // The settings the tail depends on, from the parameters' current values.
+    RuvuReduzazTail::Chain tailSettings();
     // The longest sub-block that holds at most one pulse of each clock at its present rates.
     unsigned long pulseFreeFrames(double quarterPerSample) const;
     unsigned long processedChannels() const;
@@ -117,6 +129,12 @@ private:
     unsigned long timelineLag = 0;
     double timelineLagStep = 0.0;
     unsigned long subBlockFrames = longestSubBlock;
+    // For the tail asked for on other threads: the tempo in force, and the loops and the speed
+    // that waiting changes have not replaced yet (0 until the first block).
+    std::atomic<double> tempoInForce{HostTimeline::defaultTempo};
+    std::atomic<double> slowDownLoopInForce{0.0};
+    std::atomic<double> slowDownFactorInForce{0.0};
+    std::atomic<double> sequencerLoopInForce{0.0};
     bool prepared = false;
     bool rampAtRest = false;
 };

@@ -65,6 +65,12 @@ TEST_F(PluginProcessorLayout, EveryKernelParameterBecomesAHostParameterOfItsKind
     EXPECT_EQ(count->get(), 2) << "an integer default is truncated";
     EXPECT_EQ(count->getRange().getStart(), 0);
     EXPECT_EQ(count->getRange().getEnd(), 5);
+    // Hosts see an integer as its list of values, a switch as two, and the others as continuous.
+    EXPECT_TRUE(hostParameters[1]->isDiscrete());
+    EXPECT_EQ(hostParameters[1]->getNumSteps(), 6);
+    EXPECT_EQ(count->convertTo0to1(3.0f), 0.6f);
+    EXPECT_TRUE(hostParameters[0]->isDiscrete());
+    EXPECT_FALSE(hostParameters[2]->isDiscrete());
     EXPECT_EQ(level->getCurrentValueAsText(), "50%");
     // The default too lies on the 0.001 grid of host positions (998 Hz for 1000 Hz).
     EXPECT_NEAR(cutoff->get(), 1000.0f, 5.0f);

@@ -18,6 +18,7 @@ class HostTimeline
 public:
     static constexpr double minTempo = 1.0;
     static constexpr double maxTempo = 1000.0;
+    static constexpr double defaultTempo = 120.0;
     // Far beyond any session, and small enough that grid and step indices fit in 64 bits.
     static constexpr double maxBeatMagnitude = 1.0e12;
     static constexpr unsigned long maxStepwiseSkip = 65536;
@@ -58,7 +59,7 @@ public:
     }
 
 private:
-    double tempo = 120.0;
+    double tempo = defaultTempo;
     double beatPosition = 0.0;
 };
 
