@@ -12,8 +12,7 @@
 namespace
 {
 
-// The embedded files as they stand in the source tree (the build may compile from relative paths).
-const juce::File resourcesFolder = juce::File(PANELKIT_RESOURCES_FOLDER);
+const juce::File resourcesFolder(DRIFT_EMBEDDED_RESOURCES);
 
 struct Resource : testsupport::NamedCase
 {
