@@ -14,7 +14,8 @@ namespace testsupport
 {
 
 // A kernel set up as the plug-in does, fed like the effect processor feeds it: one call per host
-// block with the bus pointers at the block's first sample and the beat position of that sample.
+// block with the bus pointers at the block's first sample, the tempo the host has for the block and
+// the beat position of its first sample as the host counts it.
 struct KernelRig
 {
     explicit KernelRig(double sampleRate = 44100.0, int channels = 2, bool prepare = true) : rate(sampleRate)
@@ -48,9 +49,9 @@ struct KernelRig
                                                      : (right.empty() ? nullptr : right.data() + start));
             kernel.setBuffers({&input}, {&output});
             kernel.process(frames, 0, 0);
-            // Accumulated sample by sample, as the clocks do, so every block size sees the same beat.
-            for (unsigned long i = 0; i < frames; ++i)
-                beat += quarterPerSample;
+            // The host's own arithmetic: the next block starts the block's length further, at the
+            // tempo the host had for it.
+            beat += double(frames) * quarterPerSample;
         }
     }
 

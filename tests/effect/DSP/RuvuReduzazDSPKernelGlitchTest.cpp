@@ -110,3 +110,32 @@ TEST(RuvuReduzazDSPKernelGlitchTest, ATempoChangeNeverRealignsTheHeads)
     // One-bar loops: the start and at most 2.5 bars in 5 s at these tempos.
     EXPECT_LE(restarts, 4);
 }
+
+TEST(RuvuReduzazDSPKernelGlitchTest, TheSameOutputAtEveryBlockSize)
+{
+    // Host positions that agree with the tempo: every loop restart lands on the same sample
+    // whatever the host's block size, including the rates and tempos at which a restart falls
+    // exactly between two samples.
+    const std::vector<float> input = testsupport::noise(65536, 21, 0.5f);
+    for (double sampleRate : {44100.0, 48000.0, 96000.0})
+        for (double tempo : {60.0, 300.0})
+        {
+            std::vector<float> reference;
+            for (unsigned long blockSize : {512ul, 64ul, 4096ul, 333ul})
+            {
+                KernelRig rig(sampleRate);
+                rig.tempo = tempo;
+                rig.beat = 0.3;
+                rig.set(Id::stepValue(3), 0.3f);
+                rig.set(Id::stepValue(6), 0.7f);
+                std::vector<float> left = input;
+                std::vector<float> right(input.rbegin(), input.rend());
+                rig.run(left, right, blockSize);
+                if (reference.empty())
+                    reference = left;
+                else
+                    EXPECT_TRUE(testsupport::buffersNear(left, reference, 0.0f))
+                        << sampleRate << " Hz, " << tempo << " bpm, blocks of " << blockSize;
+            }
+        }
+}
