@@ -84,6 +84,14 @@ const GlitchCase glitchCases[] = {
      [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 - 60.0 * std::min(double(start) / rate / 4.0, 1.0); }},
     {{"TempoSineSweep20To220"}, 512, 10.0, defaults,
      [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 + 100.0 * std::sin(2.0 * pi * double(start) / rate / 5.0); }},
+    // Flips 64, 128, ... 448 samples apart: at every point of the 441-sample fade and after it.
+    {{"SwitchFlipsAtEveryPointOfTheFade"}, 64, 6.0, defaults,
+     [](KernelRig& rig, unsigned long start) {
+         const unsigned long block = (start / 64) % 28; // gaps of 1, 2, ... 7 blocks
+         for (unsigned long flip : {1ul, 2ul, 4ul, 7ul, 11ul, 16ul, 22ul})
+             if (block == flip)
+                 rig.set(Id::SlowDownOnOff, rig.kernel.slowDown.isSwitchedOff() ? 1.0f : 0.0f);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kernel, KernelGlitchTest, ::testing::ValuesIn(glitchCases), testsupport::caseName);
