@@ -5,10 +5,8 @@
 
 void SwitchFade::init(int channels)
 {
-    // Every channel starts a whole movement towards where the switch stands.
     Channel resting;
-    resting.start = on ? 0.0f : 1.0f;
-    resting.elapsed = 0;
+    resting.start = on ? 1.0f : 0.0f;
     channels = std::max(0, channels);
     this->channels.assign(static_cast<size_t>(channels), resting);
 }

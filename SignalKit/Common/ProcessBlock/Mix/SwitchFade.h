@@ -13,7 +13,7 @@
 class SwitchFade
 {
 public:
-    // `channels` levels, each starting a whole movement towards where the switch stands.
+    // `channels` levels at rest where the switch stands: a new preparation fades nothing in.
     void init(int channels);
 
     void setOn(bool on);

@@ -25,7 +25,8 @@ public:
     TimeEffect(const TimeEffect&) = delete;
     TimeEffect& operator=(const TimeEffect&) = delete;
 
-    // Makes the engine's rings and the on/off fades anew.
+    // Makes the engine's rings anew. An effect switched off stays off and one switched on starts
+    // fully on: nothing fades after a new preparation.
     virtual void init(int channels, double sampleRate);
     // Once per block, after the clock ran: the block's pulses restart the engine's loops.
     virtual void processContext(MusicalContextStruct context, TransportStateStruct transport,

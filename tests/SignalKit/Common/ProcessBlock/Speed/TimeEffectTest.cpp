@@ -67,6 +67,25 @@ TEST(TimeEffectTest, SwitchingOnFadesTheWetShareInLinearly)
         ASSERT_NEAR(share[i], std::min(1.0f, float(i) / float(fadeLength)), 1e-6f) << "sample " << i;
 }
 
+TEST(TimeEffectTest, ANewPreparationFadesNothingIn)
+{
+    // Switched on, the effect is fully wet from the first sample; switched off, the output is
+    // the input from the first sample.
+    for (bool off : {false, true})
+    {
+        EffectDriver driver;
+        driver.effect.setSwitchedOff(off);
+        std::vector<float> warmUp = testsupport::noise(2048, 2);
+        driver.run(warmUp, 0.5f, 100.0f);
+        driver.effect.init(1, rate);
+        const std::vector<float> input = testsupport::noise(512, 3);
+        std::vector<float> audio = input;
+        driver.run(audio, 0.5f, 50.0f);
+        for (long i = 0; i < 512; ++i)
+            ASSERT_FLOAT_EQ(driver.effect.mixer.getWetGain()[i], off ? 0.0f : 0.5f) << "off " << off << ", sample " << i;
+    }
+}
+
 TEST(TimeEffectTest, SwitchedOffTheOutputIsTheInputExactly)
 {
     EffectDriver driver;
