@@ -158,7 +158,9 @@ bool SlowDown::hostPositionJumped(const MusicalContextStruct& context, unsigned 
     const bool moved = given && context.beatPosition != previousHostBeat;
     if (given)
         previousHostBeat = context.beatPosition;
-    if (!moved)
+    // While stopped the position is followed as given, so that the first blocks after a start
+    // are measured from where the start really was.
+    if (!moved && wasPlaying)
     {
         hostJumps.continueUnseen(quartersPerSample, frames);
         return false;
@@ -202,28 +204,24 @@ void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
 
 void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
 {
-    // The loop is taken to have started at the last step boundary before the block; the head is
-    // placed where it would be after playing since then at its current speed. Before the first
-    // beat (pre-roll, count-in) the position is negative and wraps to the end of a loop.
+    // The loop is taken to have started at the last step boundary before the block, so that the
+    // next restart falls on the beat; the head itself starts at "now", never reading what was
+    // recorded before the start or the seek. Before the first beat (pre-roll, count-in) the
+    // position is negative and wraps to the end of a loop.
     const double samplesPerQuarter = 60.0 / timeline.getTempo() * sampleRate;
     const double elapsed = std::floor(samplesPerQuarter * timeline.getBeatPosition()) + double(offset);
-    int64_t sinceBoundary = 0;
+    int64_t since = 0;
     if (std::isfinite(elapsed))
     {
         const double length = double(loopLength);
         const double remainder = elapsed - std::floor(elapsed / length) * length;
-        sinceBoundary = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
+        since = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
     }
     const int64_t ring = static_cast<int64_t>(ringLength);
-    const double maximumLag = double(getMaximumLag());
 
     for (auto& statePointer : channelStates)
     {
         ChannelState& state = *statePointer;
-        // A head placed that far would lag beyond what the ring holds (a loop much longer than
-        // the ring): its loop starts now instead.
-        const int64_t since =
-            double(sinceBoundary) * (1.0 - double(state.speed)) < maximumLag ? sinceBoundary : 0;
         if (continuePlayback)
         {
             // The heard head fades out from where it is while the aligned one fades in.
@@ -234,8 +232,9 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
             state.fadePosition = 0;
         }
         state.loopPosition = since;
-        state.readOffset.set(double(state.speed) * double(since));
+        state.readOffset.set(double(since));
         state.loopStart = floorMod(state.writeIndex - since - 1, ring);
+        state.headAtNow = true;
         state.longestLoop = loopLength;
         if (!continuePlayback)
         {
@@ -348,12 +347,17 @@ void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, co
 void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned long at)
 {
     // The heard head becomes the old one and fades out while the new one starts at "now": the ring
-    // index just before input sample `at` of the block, which is already written.
-    state.oldReadOffset = state.readOffset;
-    state.oldLoopStart = state.loopStart;
-    state.oldLoopPosition = state.loopPosition;
-    state.previousSpeed = state.speed;
-    state.fadePosition = 0;
+    // index just before input sample `at` of the block, which is already written. A head placed
+    // at "now" that has read nothing yet has nothing to fade out: it starts over where it was,
+    // reading the input sample itself first (see processRead).
+    if (!state.headAtNow)
+    {
+        state.oldReadOffset = state.readOffset;
+        state.oldLoopStart = state.loopStart;
+        state.oldLoopPosition = state.loopPosition;
+        state.previousSpeed = state.speed;
+        state.fadePosition = 0;
+    }
     state.loopPosition = 0;
     state.readOffset.set(0.0);
     state.longestLoop = loopLength;
@@ -474,6 +478,13 @@ void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long sta
             speed[i] = sanitizeSpeed(requested[i]);
     else
         std::fill(speed, speed + count, sanitizeSpeed(parameters.speed));
+
+    if (state.headAtNow)
+    {
+        // A head placed at "now" reads that very input sample first, whatever its speed.
+        state.readOffset.set(state.readOffset.value() + 1.0 - double(speed[0]));
+        state.headAtNow = false;
+    }
 
     float* output = readOutput.data + start;
     advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
