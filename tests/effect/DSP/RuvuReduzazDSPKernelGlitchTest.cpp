@@ -81,7 +81,7 @@ TEST_P(KernelGlitchTest, NoStepMuchSteeperThanTheInputs)
     rig.beat = 0.0;
     rig.beforeBlock = [&](unsigned long start) { c.automate(rig, start); };
 
-    const std::vector<float> input = testsupport::sine(110.0, rate, samplesOf(c.seconds), 0.5f);
+    const std::vector<float> input = testsupport::sine(123.4, rate, samplesOf(c.seconds), 0.5f);
     std::vector<float> left = input;
     std::vector<float> right = input;
     rig.run(left, right, c.blockSize);
@@ -104,6 +104,19 @@ const GlitchCase glitchCases[] = {
          for (unsigned long flip : {1ul, 2ul, 4ul, 7ul, 11ul, 16ul, 22ul})
              if (block == flip)
                  rig.set(Id::SlowDownOnOff, rig.kernel.slowDown.isSwitchedOff() ? 1.0f : 0.0f);
+     }},
+    // The loop restarts at 2 s with a 500 ms crossfade; 100 ms into it the fades become 1 ms.
+    {{"FadeSizeDropsDuringACrossfade"}, 512, 4.0,
+     [](KernelRig& rig) {
+         rig.set(Id::SlowDownFadeSize, 500.0f);
+         rig.set(Id::SequencerFadeSize, 500.0f);
+     },
+     [](KernelRig& rig, unsigned long start) {
+         if (start == 512 * (samplesOf(2.1) / 512))
+         {
+             rig.set(Id::SlowDownFadeSize, 1.0f);
+             rig.set(Id::SequencerFadeSize, 1.0f);
+         }
      }},
     {{"RePrepareWithEffectsOn"}, 512, 4.0, defaults,
      [](KernelRig& rig, unsigned long start) {

@@ -230,6 +230,7 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
             state.oldLoopPosition = state.loopPosition;
             state.previousSpeed = state.speed;
             state.fadePosition = 0;
+            state.fadeWindow = crossfadeWindow();
         }
         state.loopPosition = since;
         state.readOffset.set(double(since));
@@ -289,7 +290,9 @@ int64_t SlowDown::getMaximumLag() const
     // most one more sample per sample.
     const auto ring = static_cast<int64_t>(ringLength);
     const int64_t block = std::min<int64_t>(static_cast<int64_t>(maxFrames), ring / 4);
-    const int64_t window = std::max<int64_t>(0, crossfadeWindow());
+    int64_t window = std::max<int64_t>(0, crossfadeWindow());
+    for (const auto& state : channelStates)
+        window = std::max(window, state->fadeWindow);
     return std::max(ring - block - 2 * window - 2, ring / 4);
 }
 
@@ -297,7 +300,7 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
                                       const SlowDownParameters& parameters) const
 {
     // Not while a crossfade is under way: restarting would cut the fading head off.
-    const int64_t window = crossfadeWindow();
+    const int64_t window = state.fadeWindow;
     const int64_t earliest = state.fadePosition < window ? window - state.fadePosition : 0;
     if (earliest >= int64_t(frames))
         return frames;
@@ -357,6 +360,7 @@ void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned l
         state.oldLoopPosition = state.loopPosition;
         state.previousSpeed = state.speed;
         state.fadePosition = 0;
+        state.fadeWindow = crossfadeWindow();
     }
     state.loopPosition = 0;
     state.readOffset.set(0.0);
@@ -507,7 +511,9 @@ void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long sta
 
 void SlowDown::processCrossfade(float* output, ChannelState& state, unsigned long count)
 {
-    const int64_t window = crossfadeWindow();
+    // The length the crossfade was given when it started: a new fade size or tempo applies to
+    // the next one, as changing it midway would make the gains jump.
+    const int64_t window = state.fadeWindow;
     const int64_t position = state.fadePosition;
     if (window <= 0 || position >= window)
     {

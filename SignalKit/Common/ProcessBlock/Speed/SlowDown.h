@@ -84,6 +84,7 @@ public:
         float speed = 1.0f;             // speed of the latest sample
         float previousSpeed = 0.0f;     // speed when the head last jumped; the old head keeps it
         int64_t fadePosition = INT64_MAX; // samples since the head last jumped
+        int64_t fadeWindow = 0;           // the length of the crossfade that jump started
         bool headAtNow = false;           // the head was just placed at "now" and has read nothing yet
         int64_t longestLoop = 0;        // the longest loop length in force since the loop started
     };
@@ -151,7 +152,7 @@ private:
     unsigned long forcedRestart(const ChannelState& state, unsigned long frames,
                                 const SlowDownParameters& parameters) const;
     void publish(const ChannelState& state);
-    // The samples a crossfade lasts: the fade length, at most half a loop.
+    // The samples a crossfade starting now lasts: the fade length, at most half a loop.
     int64_t crossfadeWindow() const { return std::min<int64_t>(loopLength / 2, fadeSamples); }
 
     // Positions (loop start + offset) of a head after each of `count` steps at `speeds`.
