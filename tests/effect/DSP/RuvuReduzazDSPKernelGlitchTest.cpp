@@ -105,6 +105,8 @@ const GlitchCase glitchCases[] = {
              if (block == flip)
                  rig.set(Id::SlowDownOnOff, rig.kernel.slowDown.isSwitchedOff() ? 1.0f : 0.0f);
      }},
+    {{"FilterOnAndOff"}, 512, 6.0, defaults,
+     [](KernelRig& rig, unsigned long start) { rig.set(Id::SlowDownFilterOnOff, (start / 11025) % 2 == 1 ? 1.0f : 0.0f); }},
     // The loop restarts at 2 s with a 500 ms crossfade; 100 ms into it the fades become 1 ms.
     {{"FadeSizeDropsDuringACrossfade"}, 512, 4.0,
      [](KernelRig& rig) {
