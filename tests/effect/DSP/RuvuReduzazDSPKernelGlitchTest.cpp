@@ -227,3 +227,17 @@ TEST(RuvuReduzazDSPKernelGlitchTest, TwoPlaysFromTheSameBeatSoundTheSame)
     const std::vector<float> second = play(1.25, take);
     EXPECT_TRUE(testsupport::buffersNear(second, first, 0.0f));
 }
+
+TEST(RuvuReduzazDSPKernelGlitchTest, AStartMidStepPlaysTheStepUnderThePosition)
+{
+    // "1/16" steps: beat 1.3 lies in step 5 (1.25 to 1.5), whose speed is heard at once.
+    KernelRig rig(rate);
+    rig.set(Id::stepValue(0), 1.0f);
+    rig.set(Id::stepValue(5), 0.5f);
+    rig.set(Id::stepValue(6), 0.5f);
+    rig.beat = 1.3;
+    std::vector<float> audio(256, 0.0f);
+    rig.run(audio, 256);
+    EXPECT_EQ(rig.kernel.getSequencerStep(), 5);
+    EXPECT_NEAR(rig.kernel.speedSequencer.speedBuffer[0], 0.5f, 1e-6f);
+}
