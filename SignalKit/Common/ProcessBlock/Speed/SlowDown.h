@@ -140,6 +140,9 @@ public:
 private:
     void write(const float* buffer, ChannelState& state, unsigned long frames);
     void read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters);
+    // The heard head becomes the old one, which goes on at its speed and fades out over a
+    // crossfade starting now.
+    void fadeOutHeardHead(ChannelState& state) const;
     void restartLoop(ChannelState& state, unsigned long frames, unsigned long at);
     void processRead(float* buffer, ChannelState& state, unsigned long start, unsigned long count,
                      const SlowDownParameters& parameters);
