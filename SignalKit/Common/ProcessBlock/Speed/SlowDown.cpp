@@ -328,7 +328,8 @@ unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) 
     // A pulse never cuts a crossfade under way (a tempo ramp's correction of the beat can bring
     // a loop's pulse twice within a few samples): the restart waits for the crossfade's end, in
     // a later block if need be.
-    const int64_t pulse = state.restartDue ? 0 : std::clamp<int64_t>(restartOffset, 0, int64_t(frames));
+    const bool due = state.restartDue && wasPlaying;
+    const int64_t pulse = due ? 0 : std::clamp<int64_t>(restartOffset, 0, int64_t(frames));
     if (pulse >= int64_t(frames))
         return frames;
     const int64_t at = std::max(pulse, crossfadeLeft(state));
