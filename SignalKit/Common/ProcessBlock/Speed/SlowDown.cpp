@@ -304,8 +304,11 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
     // Before the head lags more than the ring allows. The lag grows by at most one sample per
     // sample, so only a block that could reach the limit is searched, sample by sample, with the
     // head's own count of speeds so that the result does not depend on the block size.
-    const double maximumLag = double(getMaximumLag());
     const double lag = double(state.loopPosition) - state.readOffset.value();
+    // The limit is never below a quarter of the ring: most blocks need not work it out.
+    if (lag + double(restart) < double(ringLength / 4))
+        return restart;
+    const double maximumLag = double(getMaximumLag());
     if (!(lag + double(restart) < maximumLag))
     {
         const float* requested =
