@@ -62,6 +62,22 @@ TEST(SwitchFadeTest, ANewPreparationRestsWhereTheSwitchStands)
     }
 }
 
+TEST(SwitchFadeTest, AMovementKeepsTheLengthItStartedWith)
+{
+    SwitchFade fade(false);
+    fade.init(1);
+    fade.setOn(true);
+    std::vector<float> out(100);
+    ASSERT_TRUE(fade.process(out.data(), out.size(), 0, length));
+    ASSERT_TRUE(fade.process(out.data(), out.size(), 0, 10)) << "a shorter length arrives midway";
+    EXPECT_NEAR(out[0], 100.0f / length, 1e-6f);
+    EXPECT_NEAR(out[99], 199.0f / length, 1e-6f);
+    // The next movement takes the new length.
+    fade.setOn(false);
+    ASSERT_TRUE(fade.process(out.data(), 5, 0, 10));
+    EXPECT_NEAR(out[4], 200.0f / length - 0.4f, 1e-6f);
+}
+
 TEST(SwitchFadeTest, WithoutALengthTheSwitchActsAtOnce)
 {
     SwitchFade fade;
