@@ -19,6 +19,9 @@ namespace
 
 namespace Id = RuvuReduzazParameterId;
 
+// The host's beat agrees with the kernel's own count within this many samples' worth.
+constexpr double beatAgreement = 1.0;
+
 // Crossover pitch (a MIDI note number) to Hz.
 constexpr float pitchToHzScale = 8.175799369812012f;
 constexpr float pitchToHzExponent = 0.0577622652053833f;
@@ -312,17 +315,22 @@ unsigned long RuvuReduzazDSPKernel::processedChannels() const
 void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, long bus)
 {
     ScopedDenormalFlush flush;
-    // Every sub-block gets the beat of its own first sample, counted sample by sample from the
-    // host's as the clocks count, so it is processed as a call of its own size would be. The
-    // count goes past the last sub-block only when the host gives no usable beat to start from.
-    if (!std::isfinite(musicalContext.beatPosition))
-        timeline.skip(timelineLag, timelineLagStep);
-    timelineLag = 0;
+    // Every sub-block gets the beat of its own first sample, counted sample by sample as the
+    // clocks count, so it is processed as a call of its own size would be. The count goes on
+    // from where the clocks ended the previous call while the host's beat agrees with it (or
+    // the host gives none): the host's own arithmetic rounds differently at each block size, and
+    // a loop restart that falls exactly between two samples would land a sample earlier or
+    // later. A beat that disagrees (a start, a seek, a host that ramps the tempo through its
+    // blocks) is taken as it is.
+    const double counted = slowDown.clock.getBeatPosition();
     timeline.update(musicalContext);
     tempoInForce.store(timeline.getTempo(), std::memory_order_relaxed);
     const double quarterPerSample =
         isUsableSampleRate(sampleRate) ? timeline.quarterNotesPerSample(sampleRate) : 0.0;
     timeline.skip(offset, quarterPerSample);
+    const bool agrees = std::fabs(timeline.getBeatPosition() - counted) <= beatAgreement * quarterPerSample;
+    if (!std::isfinite(musicalContext.beatPosition) || agrees)
+        timeline.setBeatPosition(counted);
     MusicalContextStruct context = musicalContext;
     context.tempo = timeline.getTempo();
     while (frames > 0)
@@ -336,11 +344,6 @@ void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, l
         frames -= count;
         if (frames > 0)
             timeline.skip(count, quarterPerSample);
-        else
-        {
-            timelineLag = count;
-            timelineLagStep = quarterPerSample;
-        }
     }
 }
 
@@ -433,7 +436,8 @@ void RuvuReduzazDSPKernel::computeCrossovers(unsigned long frames)
 {
     float* low = parameterBuffers[Id::SlowDownLowFrequency];
     float* high = parameterBuffers[Id::SlowDownHighFrequency];
-    if (!slowDown.filterOn || low == nullptr || high == nullptr)
+    // Computed while the band filter is off too: its filters keep running, settled for a switch.
+    if (low == nullptr || high == nullptr)
     {
         slowDown.lowFrequencies = nullptr;
         slowDown.highFrequencies = nullptr;

@@ -123,11 +123,8 @@ private:
 
     std::array<std::atomic<float>, parameterSlots> postedValues{};
     std::atomic<uint64_t> postedMask{0};
-    // The beat of the call's sub-blocks, counted as the clocks count (audio thread only); it lags
-    // the end of the last call by timelineLag samples of timelineLagStep quarter notes.
+    // The beat of the call's sub-blocks, counted as the clocks count (audio thread only).
     HostTimeline timeline;
-    unsigned long timelineLag = 0;
-    double timelineLagStep = 0.0;
     unsigned long subBlockFrames = longestSubBlock;
     // For the tail asked for on other threads: the tempo in force, and the loops and the speed
     // that waiting changes have not replaced yet (0 until the first block).

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "SignalKit/Common/BufferList.h"
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
+
+#include "SignalKit/Common/BufferList.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+namespace testsupport
+{
+
 // A kernel set up as the plug-in does, fed like the effect processor feeds it: one call per host
-// block with the bus pointers at the block's first sample and the beat position of that sample.
+// block with the bus pointers at the block's first sample, the tempo the host has for the block and
+// the beat position of its first sample as the host counts it.
 struct KernelRig
 {
     explicit KernelRig(double sampleRate = 44100.0, int channels = 2, bool prepare = true) : rate(sampleRate)
@@ -27,10 +33,16 @@ struct KernelRig
     void run(std::vector<float>& left, std::vector<float>& right, unsigned long blockSize,
              std::vector<float>* outLeft = nullptr, std::vector<float>* outRight = nullptr)
     {
-        const double quarterPerSample = (tempo / 60.0) * (1.0 / rate);
         for (unsigned long start = 0; start < left.size(); start += blockSize)
         {
             const unsigned long frames = std::min<unsigned long>(blockSize, left.size() - start);
+            if (beforeBlock)
+                beforeBlock(start);
+            const double quarterPerSample = (tempo / 60.0) * (1.0 / rate);
+            // A host that ramps the tempo through each block reports the beat the ramp reached:
+            // the previous block advanced at the mean of its tempo and this one's.
+            if (tempoRampsWithinBlocks && previousFrames > 0)
+                beat += double(previousFrames) * 0.5 * (quarterPerSample - previousStep);
             kernel.musicalContext.tempo = tempo;
             kernel.musicalContext.beatPosition = beat;
             kernel.transportState.playing = playing;
@@ -41,9 +53,11 @@ struct KernelRig
                                                      : (right.empty() ? nullptr : right.data() + start));
             kernel.setBuffers({&input}, {&output});
             kernel.process(frames, 0, 0);
-            // Accumulated sample by sample, as the clocks do, so every block size sees the same beat.
-            for (unsigned long i = 0; i < frames; ++i)
-                beat += quarterPerSample;
+            // The host's own arithmetic: the next block starts the block's length further, at the
+            // tempo the host had for it.
+            beat += double(frames) * quarterPerSample;
+            previousStep = quarterPerSample;
+            previousFrames = frames;
         }
     }
 
@@ -62,11 +76,20 @@ struct KernelRig
         run(silence);
     }
 
+    // Called before each block with the block's first sample within the run, as a host's
+    // automation would act (tempo, parameters, re-preparing).
+    std::function<void(unsigned long)> beforeBlock;
+    // Otherwise each block's tempo holds through it, as the host counts the next block's beat.
+    bool tempoRampsWithinBlocks = false;
     double rate;
     double tempo = 120.0;
     double beat = 0.0;
     bool playing = true;
+    double previousStep = 0.0;
+    unsigned long previousFrames = 0;
     RuvuReduzazDSPKernel kernel;
     BufferList input;
     BufferList output;
 };
+
+} // namespace testsupport

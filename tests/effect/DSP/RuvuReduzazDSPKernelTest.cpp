@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
 
+#include "KernelRig.h"
 #include "SignalKit/Common/BufferList.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
-#include "KernelRig.h"
 #include "support/AllocationCounter.h"
 #include "support/BufferCompare.h"
 #include "support/TestSignals.h"
@@ -25,6 +25,8 @@ namespace
 {
 
 namespace Id = RuvuReduzazParameterId;
+using testsupport::KernelRig;
+
 } // namespace
 
 TEST(RuvuReduzazDSPKernelTest, SetUpGivesTheDefaultEffects)
@@ -44,10 +46,10 @@ TEST(RuvuReduzazDSPKernelTest, SetUpGivesTheDefaultEffects)
     EXPECT_EQ(kernel.timeStop.engine.getStepPerQuarter(), 4.0);
     EXPECT_EQ(kernel.timeStop.clock.getPulsesPerQuarter(), 4.0);
     EXPECT_EQ(kernel.timeStop.engine.getRingLength(), 2u * 44100u);
-    EXPECT_FALSE(kernel.slowDown.switchedOff);
-    EXPECT_FALSE(kernel.timeStop.switchedOff);
-    EXPECT_FALSE(kernel.speedSequencer.switchedOff);
-    EXPECT_FALSE(kernel.slowDown.filterOn);
+    EXPECT_FALSE(kernel.slowDown.isSwitchedOff());
+    EXPECT_FALSE(kernel.timeStop.isSwitchedOff());
+    EXPECT_FALSE(kernel.speedSequencer.isSwitchedOff());
+    EXPECT_FALSE(kernel.slowDown.isFilterOn());
     EXPECT_EQ(kernel.speedSequencer.curveSequencer.getLength(), 16u);
 
     KernelRig at48k(48000.0);
@@ -82,9 +84,9 @@ TEST(RuvuReduzazDSPKernelTest, UnrampedParametersReachTheEffects)
     EXPECT_EQ(kernel.triggeredRamp.getRampMode(), 3);
     EXPECT_EQ(kernel.slowDown.engine.getFadeSamples(), 441);
     EXPECT_EQ(kernel.speedSequencer.engine.getFadeSamples(), 882);
-    EXPECT_TRUE(kernel.slowDown.filterOn);
-    EXPECT_TRUE(kernel.timeStop.switchedOff);
-    EXPECT_FALSE(kernel.slowDown.switchedOff);
+    EXPECT_TRUE(kernel.slowDown.isFilterOn());
+    EXPECT_TRUE(kernel.timeStop.isSwitchedOff());
+    EXPECT_FALSE(kernel.slowDown.isSwitchedOff());
 }
 
 TEST(RuvuReduzazDSPKernelTest, QuantizedLoopChangeWaitsForTheNextLoopStart)
@@ -465,12 +467,20 @@ TEST(RuvuReduzazDSPKernelTest, BlockSizeDoesNotChangeTheOutput)
         {"everything as short as it gets at 1000 bpm", 44100.0, 1000.0, 7.0f, 0.0f},
         {"1/32 at 1000 bpm and 32 kHz", 32000.0, 1000.0, 7.0f, 0.0f},
         {"1/32 and 1/16 loops without a beat from the host", 44100.0, 180.0, 7.0f, 0.0f, false},
+        // Restarts that fall exactly between two samples: each block's beat is the host's own
+        // arithmetic, which rounds differently at each block size.
+        {"defaults at 44.1 kHz and 60 bpm", 44100.0, 60.0, -1.0f, -1.0f},
+        {"defaults at 44.1 kHz and 300 bpm", 44100.0, 300.0, -1.0f, -1.0f},
+        {"defaults at 48 kHz and 60 bpm", 48000.0, 60.0, -1.0f, -1.0f},
+        {"defaults at 48 kHz and 300 bpm", 48000.0, 300.0, -1.0f, -1.0f},
+        {"defaults at 96 kHz and 60 bpm", 96000.0, 60.0, -1.0f, -1.0f},
+        {"defaults at 96 kHz and 300 bpm", 96000.0, 300.0, -1.0f, -1.0f},
     };
     const std::vector<float> input = testsupport::noise(98304, 9);
     for (const Case& c : cases)
     {
         std::vector<float> reference;
-        for (unsigned long blockSize : {512ul, 64ul, 4096ul})
+        for (unsigned long blockSize : {512ul, 64ul, 4096ul, 333ul})
         {
             KernelRig rig(c.rate);
             rig.tempo = c.tempo;

@@ -16,6 +16,8 @@
 
 namespace
 {
+
+using testsupport::KernelRig;
 namespace Id = RuvuReduzazParameterId;
 
 constexpr double rate = 48000.0;

@@ -14,10 +14,6 @@ namespace
 // Loops longer than this (about 6 hours at 48 kHz) come only from absurd tempos.
 constexpr int64_t maxLoopLength = int64_t(1) << 40;
 
-// The host's position counts as a jump when it is further than this many samples' worth from
-// where the previous block ended: more than any rounding, far less than any cycle or seek.
-constexpr double jumpToleranceSamples = 1.0;
-
 // Speeds outside 0..1 would read audio that is not recorded yet; NaN becomes 0 (frozen).
 inline float sanitizeSpeed(float speed)
 {
@@ -58,7 +54,7 @@ void SlowDown::init(int channels, double newSampleRate)
     active = false;
     resyncRequested = false;
     restartOffset = 0;
-    positionKnown = false;
+    hostJumps.reset();
 
     if (!rateUsable || channels <= 0)
         return;
@@ -155,28 +151,22 @@ void SlowDown::processContext(const float* trigger, MusicalContextStruct context
 
 bool SlowDown::hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset)
 {
-    // The previous block ends where its start moved on by its length, at the mean of the two
-    // blocks' tempos (a tempo ramp between them is no jump).
-    const double quartersPerSample = timeline.quarterNotesPerSample(sampleRate);
-    const double expected =
-        previousBlockBeat + double(previousFrames) * (0.5 * (previousQuartersPerSample + quartersPerSample));
     // A position the host does not give, or repeats unchanged from the previous block (a host that
     // does not move it, or a long block processed in parts), is taken as the continuation.
+    const double quartersPerSample = timeline.quarterNotesPerSample(sampleRate);
     const bool given = std::isfinite(context.beatPosition);
     const bool moved = given && context.beatPosition != previousHostBeat;
-    const double blockBeat =
-        given ? timeline.getBeatPosition() + double(offset) * quartersPerSample : expected;
-
-    const bool jumped = positionKnown && wasPlaying && moved &&
-                        !(std::fabs(blockBeat - expected) <= jumpToleranceSamples * quartersPerSample);
-
-    positionKnown = std::isfinite(blockBeat);
-    previousBlockBeat = positionKnown ? blockBeat : 0.0;
-    previousQuartersPerSample = quartersPerSample;
-    previousFrames = frames;
     if (given)
         previousHostBeat = context.beatPosition;
-    return jumped;
+    // While stopped the position is followed as given, so that the first blocks after a start
+    // are measured from where the start really was.
+    if (!moved && wasPlaying)
+    {
+        hostJumps.continueUnseen(quartersPerSample, frames);
+        return false;
+    }
+    const double blockBeat = timeline.getBeatPosition() + double(offset) * quartersPerSample;
+    return hostJumps.isJump(blockBeat, quartersPerSample, frames) && wasPlaying;
 }
 
 void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
@@ -214,40 +204,31 @@ void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
 
 void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
 {
-    // The loop is taken to have started at the last step boundary before the block; the head is
-    // placed where it would be after playing since then at its current speed. Before the first
-    // beat (pre-roll, count-in) the position is negative and wraps to the end of a loop.
+    // The loop is taken to have started at the last step boundary before the block, so that the
+    // next restart falls on the beat; the head itself starts at "now", never reading what was
+    // recorded before the start or the seek. Before the first beat (pre-roll, count-in) the
+    // position is negative and wraps to the end of a loop.
     const double samplesPerQuarter = 60.0 / timeline.getTempo() * sampleRate;
     const double elapsed = std::floor(samplesPerQuarter * timeline.getBeatPosition()) + double(offset);
-    int64_t sinceBoundary = 0;
+    int64_t since = 0;
     if (std::isfinite(elapsed))
     {
         const double length = double(loopLength);
         const double remainder = elapsed - std::floor(elapsed / length) * length;
-        sinceBoundary = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
+        since = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
     }
     const int64_t ring = static_cast<int64_t>(ringLength);
-    const double maximumLag = double(getMaximumLag());
 
     for (auto& statePointer : channelStates)
     {
         ChannelState& state = *statePointer;
-        // A head placed that far would lag beyond what the ring holds (a loop much longer than
-        // the ring): its loop starts now instead.
-        const int64_t since =
-            double(sinceBoundary) * (1.0 - double(state.speed)) < maximumLag ? sinceBoundary : 0;
         if (continuePlayback)
-        {
-            // The heard head fades out from where it is while the aligned one fades in.
-            state.oldReadOffset = state.readOffset;
-            state.oldLoopStart = state.loopStart;
-            state.oldLoopPosition = state.loopPosition;
-            state.previousSpeed = state.speed;
-            state.fadePosition = 0;
-        }
+            fadeOutHeardHead(state);
         state.loopPosition = since;
-        state.readOffset.set(double(state.speed) * double(since));
+        state.readOffset.set(double(since));
         state.loopStart = floorMod(state.writeIndex - since - 1, ring);
+        state.headAtNow = true;
+        state.restartDue = false;
         state.longestLoop = loopLength;
         if (!continuePlayback)
         {
@@ -302,7 +283,9 @@ int64_t SlowDown::getMaximumLag() const
     // most one more sample per sample.
     const auto ring = static_cast<int64_t>(ringLength);
     const int64_t block = std::min<int64_t>(static_cast<int64_t>(maxFrames), ring / 4);
-    const int64_t window = std::max<int64_t>(0, crossfadeWindow());
+    int64_t window = std::max<int64_t>(0, crossfadeWindow());
+    for (const auto& state : channelStates)
+        window = std::max(window, state->fadeWindow);
     return std::max(ring - block - 2 * window - 2, ring / 4);
 }
 
@@ -310,8 +293,7 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
                                       const SlowDownParameters& parameters) const
 {
     // Not while a crossfade is under way: restarting would cut the fading head off.
-    const int64_t window = crossfadeWindow();
-    const int64_t earliest = state.fadePosition < window ? window - state.fadePosition : 0;
+    const int64_t earliest = crossfadeLeft(state);
     if (earliest >= int64_t(frames))
         return frames;
 
@@ -322,8 +304,11 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
     // Before the head lags more than the ring allows. The lag grows by at most one sample per
     // sample, so only a block that could reach the limit is searched, sample by sample, with the
     // head's own count of speeds so that the result does not depend on the block size.
-    const double maximumLag = double(getMaximumLag());
     const double lag = double(state.loopPosition) - state.readOffset.value();
+    // The limit is never below a quarter of the ring: most blocks need not work it out.
+    if (lag + double(restart) < double(ringLength / 4))
+        return restart;
+    const double maximumLag = double(getMaximumLag());
     if (!(lag + double(restart) < maximumLag))
     {
         const float* requested =
@@ -341,9 +326,23 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
     return restart;
 }
 
+unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) const
+{
+    // A pulse never cuts a crossfade under way (a tempo ramp's correction of the beat can bring
+    // a loop's pulse twice within a few samples): the restart waits for the crossfade's end, in
+    // a later block if need be.
+    const bool due = state.restartDue && wasPlaying;
+    const int64_t pulse = due ? 0 : std::clamp<int64_t>(restartOffset, 0, int64_t(frames));
+    if (pulse >= int64_t(frames))
+        return frames;
+    const int64_t at = std::max(pulse, crossfadeLeft(state));
+    state.restartDue = at >= int64_t(frames);
+    return static_cast<unsigned long>(std::min<int64_t>(at, int64_t(frames)));
+}
+
 void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
 {
-    unsigned long restart = static_cast<unsigned long>(std::clamp<int64_t>(restartOffset, 0, int64_t(frames)));
+    unsigned long restart = pulseRestart(state, frames);
     if (wasPlaying)
     {
         state.longestLoop = std::max(state.longestLoop, loopLength);
@@ -357,15 +356,25 @@ void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, co
     }
 }
 
-void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned long at)
+void SlowDown::fadeOutHeardHead(ChannelState& state) const
 {
-    // The heard head becomes the old one and fades out while the new one starts at "now": the ring
-    // index just before input sample `at` of the block, which is already written.
     state.oldReadOffset = state.readOffset;
     state.oldLoopStart = state.loopStart;
     state.oldLoopPosition = state.loopPosition;
     state.previousSpeed = state.speed;
     state.fadePosition = 0;
+    state.fadeWindow = crossfadeWindow();
+}
+
+void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned long at)
+{
+    // The heard head fades out while the new one starts at "now": the ring index just before
+    // input sample `at` of the block, which is already written. A head placed at "now" that has
+    // read nothing yet has nothing to fade out: it starts over where it was, reading the input
+    // sample itself first (see processRead).
+    if (!state.headAtNow)
+        fadeOutHeardHead(state);
+    state.restartDue = false;
     state.loopPosition = 0;
     state.readOffset.set(0.0);
     state.longestLoop = loopLength;
@@ -487,6 +496,13 @@ void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long sta
     else
         std::fill(speed, speed + count, sanitizeSpeed(parameters.speed));
 
+    if (state.headAtNow)
+    {
+        // A head placed at "now" reads that very input sample first, whatever its speed.
+        state.readOffset.set(state.readOffset.value() + 1.0 - double(speed[0]));
+        state.headAtNow = false;
+    }
+
     float* output = readOutput.data + start;
     advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
     readRing(state.ring.data, positions.data, count, output);
@@ -508,7 +524,9 @@ void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long sta
 
 void SlowDown::processCrossfade(float* output, ChannelState& state, unsigned long count)
 {
-    const int64_t window = crossfadeWindow();
+    // The length the crossfade was given when it started: a new fade size or tempo applies to
+    // the next one, as changing it midway would make the gains jump.
+    const int64_t window = state.fadeWindow;
     const int64_t position = state.fadePosition;
     if (window <= 0 || position >= window)
     {

@@ -4,6 +4,7 @@
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/MusicalContextStruct.h"
 #include "SignalKit/Common/ProcessBlock/MultiChannelProcessBlock.h"
+#include "SignalKit/Common/ProcessBlock/Sync/HostJumpDetector.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 
 #include <algorithm>
@@ -25,9 +26,10 @@ struct SlowDownParameters
 // jumping back to "now", so the sound is slowed within each loop and catches up at the next.
 // A crossfade hides every jump, the output fades out as the speed nears 0, and short fades follow
 // the host transport: while it runs the output is the head's signal, while stopped the input.
-// The heads realign to the beat when the host's position jumps while playing (a cycle or a
-// seek). A loop also restarts without a pulse when it has run far past its length, and before
-// its head would lag so far behind that it read audio the ring no longer holds.
+// A transport start, and a jump of the host's position while playing (a cycle or a seek), starts
+// the head at "now" with its loop aligned to the beat. A loop also restarts without a pulse when
+// it has run far past its length, and before its head would lag so far behind that it read audio
+// the ring no longer holds.
 class SlowDown : public MultiChannelProcessBlock<SlowDownParameters>
 {
 public:
@@ -83,6 +85,9 @@ public:
         float speed = 1.0f;             // speed of the latest sample
         float previousSpeed = 0.0f;     // speed when the head last jumped; the old head keeps it
         int64_t fadePosition = INT64_MAX; // samples since the head last jumped
+        int64_t fadeWindow = 0;         // the length of the crossfade that jump started
+        bool headAtNow = false;         // the head was just placed at "now" and has read nothing yet
+        bool restartDue = false;        // a pulse's restart waits for a crossfade to end
         int64_t longestLoop = 0;        // the longest loop length in force since the loop started
     };
 
@@ -137,6 +142,9 @@ public:
 private:
     void write(const float* buffer, ChannelState& state, unsigned long frames);
     void read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters);
+    // The heard head becomes the old one, which goes on at its speed and fades out over a
+    // crossfade starting now.
+    void fadeOutHeardHead(ChannelState& state) const;
     void restartLoop(ChannelState& state, unsigned long frames, unsigned long at);
     void processRead(float* buffer, ChannelState& state, unsigned long start, unsigned long count,
                      const SlowDownParameters& parameters);
@@ -144,12 +152,19 @@ private:
     void computeTransportEnvelopes(bool playing, unsigned long frames);
     bool hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset);
     void alignHeads(unsigned long offset, bool continuePlayback);
+    // The sample of the block at which a pulse restarts the loop; `frames` when none does.
+    unsigned long pulseRestart(ChannelState& state, unsigned long frames) const;
+    // The samples left of the crossfade under way, 0 when there is none.
+    static int64_t crossfadeLeft(const ChannelState& state)
+    {
+        return state.fadePosition < state.fadeWindow ? state.fadeWindow - state.fadePosition : 0;
+    }
     // The sample of the block at which the loop must restart without a pulse (never while a
     // crossfade is under way); `frames` when it need not.
     unsigned long forcedRestart(const ChannelState& state, unsigned long frames,
                                 const SlowDownParameters& parameters) const;
     void publish(const ChannelState& state);
-    // The samples a crossfade lasts: the fade length, at most half a loop.
+    // The samples a crossfade starting now lasts: the fade length, at most half a loop.
     int64_t crossfadeWindow() const { return std::min<int64_t>(loopLength / 2, fadeSamples); }
 
     // Positions (loop start + offset) of a head after each of `count` steps at `speeds`.
@@ -179,13 +194,8 @@ private:
     int64_t restartOffset = 0;
     bool resyncRequested = false;
     HostTimeline timeline;
-    // Where the previous block started on the host's timeline and how long it was, so that the
-    // next one can tell a continuation from a jump.
-    bool positionKnown = false;
-    double previousBlockBeat = 0.0;
-    double previousQuartersPerSample = 0.0;
-    double previousHostBeat = 0.0;
-    unsigned long previousFrames = 0;
+    HostJumpDetector hostJumps;
+    double previousHostBeat = 0.0; // the position the host gave last
 
     Buffer<float> readOutput{maxFrames};
     Buffer<float> oldOutput{maxFrames};
