@@ -15,7 +15,9 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config python3
     juce-modules-source libcurl4-gnutls-dev libflac-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth
+    # The editor tests run under a virtual X display; JUCE loads these X11 client libraries at run time.
+    xvfb xauth libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxrender1 libxfixes3
+    libfreetype6 fontconfig fonts-dejavu-core
 )
 
 install_missing_packages() {
