@@ -3,24 +3,12 @@
 
 #include "PanelKit/Binaries/FontData.h"
 #include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
-#include "PanelKit/LookAndFeel/IconPaths.h"
+#include "PanelKit/UI/Overlays/Browser/StandIns/IconPaths.h"
 #include "PanelKit/LookAndFeel/Torval.h"
-#include "PanelKit/Preset/Preset.h"
-#include "PanelKit/Preset/PresetDirectory.h"
+#include "PanelKit/UI/Overlays/Browser/BrowserObjects.h"
 
 namespace
 {
-Preset* asPreset(PresetObject* object)
-{
-    return object != nullptr && object->kind == PresetObject::presetKind ? static_cast<Preset*>(object) : nullptr;
-}
-
-PresetDirectory* asDirectory(PresetObject* object)
-{
-    return object != nullptr && object->kind == PresetObject::directoryKind ? static_cast<PresetDirectory*>(object)
-                                                                            : nullptr;
-}
-
 // Rows built without a model (on their own, in tests) share no store.
 const juce::CriticalSection& presetLockOf(const BrowserListBoxItemDelegate* delegate)
 {

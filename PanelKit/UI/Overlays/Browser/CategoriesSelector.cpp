@@ -7,7 +7,7 @@
 
 namespace
 {
-bool contains(const std::vector<juce::String>& list, const juce::String& text)
+bool isListed(const std::vector<juce::String>& list, const juce::String& text)
 {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
@@ -106,7 +106,7 @@ void CategoriesSelector::resized()
 void CategoriesSelector::selectCategories(std::vector<juce::String> categories)
 {
     for (auto& button : buttons)
-        button->setToggleState(contains(categories, button->getButtonText().toLowerCase()),
+        button->setToggleState(isListed(categories, button->getButtonText().toLowerCase()),
                                juce::dontSendNotification);
     selectedCategories = std::move(categories);
 }
@@ -115,7 +115,7 @@ void CategoriesSelector::highlightCategories(const std::vector<juce::String>& ca
 {
     for (auto& button : buttons)
     {
-        const bool highlighted = contains(categories, button->getButtonText().toLowerCase());
+        const bool highlighted = isListed(categories, button->getButtonText().toLowerCase());
         button->setColour(juce::TextButton::textColourOffId,
                           highlighted ? juce::Colours::white : juce::Colours::transparentBlack);
     }

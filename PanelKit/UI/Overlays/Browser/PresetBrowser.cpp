@@ -3,20 +3,15 @@
 
 #include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
 #include "PanelKit/LookAndFeel/Torval.h"
-#include "PanelKit/Preset/PresetDirectory.h"
 #include "PanelKit/Preset/PresetManager.h"
 #include "PanelKit/UI/Overlays/Browser/BrowserButtonStyle.h"
+#include "PanelKit/UI/Overlays/Browser/BrowserObjects.h"
 #include "PanelKit/UI/Overlays/Browser/TruncatedBounds.h"
 
 #include <algorithm>
 
 namespace
 {
-Preset* asPreset(PresetObject* object)
-{
-    return object != nullptr && object->kind == PresetObject::presetKind ? static_cast<Preset*>(object) : nullptr;
-}
-
 template <typename Element>
 std::vector<PresetObject*> asObjects(const std::vector<Element*>& elements)
 {

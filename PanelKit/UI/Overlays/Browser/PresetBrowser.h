@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PanelKit/LookAndFeel/PresetButtonLookAndFeel.h"
+#include "PanelKit/UI/Overlays/Browser/StandIns/PresetButtonLookAndFeel.h"
 #include "PanelKit/UI/Overlays/Browser/BrowserListBoxModel.h"
 #include "PanelKit/UI/Overlays/Browser/CategoriesSelector.h"
 #include "PanelKit/UI/Overlays/Browser/ConfirmDialog.h"
 #include "PanelKit/UI/Overlays/Browser/PresetBrowserDelegate.h"
 #include "PanelKit/UI/Overlays/Browser/PresetPackInfoView.h"
 #include "PanelKit/UI/Overlays/Browser/SaveAsDialog.h"
-#include "PanelKit/UI/Overlays/Overlay.h"
+#include "PanelKit/UI/Overlays/Browser/StandIns/Overlay.h"
 
 #include <memory>
 #include <optional>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Overlays/Browser/PresetPackInfoView.h"
 
-#include "PanelKit/LookAndFeel/IconPaths.h"
+#include "PanelKit/UI/Overlays/Browser/StandIns/IconPaths.h"
 #include "PanelKit/LookAndFeel/Torval.h"
 #include "PanelKit/Preset/PresetDirectory.h"
 #include "PanelKit/UI/Overlays/Browser/TruncatedBounds.h"
-#include "PanelKit/UI/Overlays/Browser/UrlOpenerStandIn.h"
+#include "PanelKit/UI/Overlays/Browser/StandIns/UrlOpener.h"
 
 PresetPackInfoView::PresetPackInfoView()
     : image(std::make_unique<juce::ImageComponent>()),
@@ -27,7 +27,7 @@ PresetPackInfoView::PresetPackInfoView()
     webButton->setLookAndFeel(&lookAndFeel);
     // The address comes from the pack's own description file: it goes through the opener that
     // accepts only well-formed web addresses and never a shell.
-    webButton->onClick = [this] { openWebAddress(webAddress); };
+    webButton->onClick = [this] { UrlOpener::openInBrowser(webAddress.toString(false)); };
 
     addAndMakeVisible(*image);
     addAndMakeVisible(*nameLabel);
