@@ -81,7 +81,9 @@ void SaveAsDialog::setSelectedPreset(const Preset* preset, const juce::CriticalS
         const juce::ScopedLock lock(presetLock);
         categories = preset->categories;
     }
-    nameField->setText(preset->name, true);
+    // Told at once, not by the field's asynchronous change message: SAVE follows the name now.
+    nameField->setText(preset->name, false);
+    inputTextChanged();
     categoriesSelector->selectCategories(std::move(categories));
 }
 
