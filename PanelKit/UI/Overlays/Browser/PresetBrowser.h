@@ -8,7 +8,7 @@
 #include "PanelKit/UI/Overlays/Browser/PresetBrowserDelegate.h"
 #include "PanelKit/UI/Overlays/Browser/PresetPackInfoView.h"
 #include "PanelKit/UI/Overlays/Browser/SaveAsDialog.h"
-#include "PanelKit/UI/Overlays/Browser/StandIns/Overlay.h"
+#include "PanelKit/UI/Overlays/Overlay.h"
 
 #include <memory>
 #include <optional>
