@@ -3,7 +3,8 @@
 
 #include "PanelKit/Binaries/FontData.h"
 #include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
-#include "PanelKit/UI/Overlays/Browser/StandIns/IconPaths.h"
+#include "PanelKit/UI/Controls/Icons/PresetPackPath.h"
+#include "PanelKit/UI/Controls/Icons/StarPath.h"
 #include "PanelKit/LookAndFeel/Torval.h"
 #include "PanelKit/UI/Overlays/Browser/BrowserObjects.h"
 
@@ -45,8 +46,7 @@ void BrowserItemButton::paint(juce::Graphics& g)
                 break;
             case PackInfo::favourites:
             {
-                juce::Path star;
-                star.addStar({0.5f * h, 0.5f * h}, 5, 0.15f * h, 0.35f * h, 0.0f);
+                const auto star = StarPath().path(0.0f, 0.0f, w, h);
                 g.fillPath(star);
                 strokeIcon(g, star);
                 break;

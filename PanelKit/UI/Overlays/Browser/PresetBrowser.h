@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PanelKit/UI/Overlays/Browser/StandIns/PresetButtonLookAndFeel.h"
+#include "PanelKit/LookAndFeel/PresetButtonLookAndFeel.h"
 #include "PanelKit/UI/Overlays/Browser/BrowserListBoxModel.h"
 #include "PanelKit/UI/Overlays/Browser/CategoriesSelector.h"
 #include "PanelKit/UI/Overlays/Browser/ConfirmDialog.h"

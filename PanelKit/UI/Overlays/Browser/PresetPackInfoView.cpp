@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Overlays/Browser/PresetPackInfoView.h"
 
-#include "PanelKit/UI/Overlays/Browser/StandIns/IconPaths.h"
+#include "PanelKit/UI/Controls/Icons/WebUrlPath.h"
 #include "PanelKit/LookAndFeel/Torval.h"
 #include "PanelKit/Preset/PresetDirectory.h"
 #include "PanelKit/UI/Overlays/Browser/TruncatedBounds.h"
-#include "PanelKit/UI/Overlays/Browser/StandIns/UrlOpener.h"
+#include "PanelKit/UI/UrlOpener.h"
 
 PresetPackInfoView::PresetPackInfoView()
     : image(std::make_unique<juce::ImageComponent>()),

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PanelKit/UI/Overlays/Browser/StandIns/PresetButtonLookAndFeel.h"
+#include "PanelKit/LookAndFeel/PresetButtonLookAndFeel.h"
 #include "PanelKit/UI/Controls/StatusBar/StatusBar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Overlays/Browser/PresetPackInfoView.h"
 
-#include "PanelKit/UI/Overlays/Browser/StandIns/UrlOpener.h"
+#include "PanelKit/UI/UrlOpener.h"
 #include "support/GuiTestSupport.h"
 #include "tests/PanelKit/UI/Overlays/Browser/BrowserTestSupport.h"
 
