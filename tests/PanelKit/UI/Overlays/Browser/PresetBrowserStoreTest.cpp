@@ -181,6 +181,8 @@ TEST_F(PresetBrowserOverAStore, ARefusedNameKeepsTheDialogOpenAndSaysWhy)
         saveAs(name);
         EXPECT_TRUE(browser.getSaveAsDialog().isVisible()) << name;
         EXPECT_EQ(browser.getSaveAsDialog().getLabel().getText(), "This name cannot be used for a preset.") << name;
+        if (name == "DEFAULT")
+            testsupport::saveScreenshot(browser, "browser-saveas-refused");
         click(browser.getSaveAsDialog().getCancelButton());
     }
     EXPECT_EQ(filesBelow(userPresetsFolder()), juce::StringArray("Bass.tsprs"));
@@ -208,5 +210,6 @@ TEST_F(PresetBrowserOverAStore, AFailedDeleteKeepsTheQuestionOpenAndSaysSo)
     click(browser.getConfirmDialog().getActionButton());
     EXPECT_TRUE(browser.getConfirmDialog().isVisible());
     EXPECT_EQ(browser.getConfirmDialog().getLabel().getText(), "This preset could not be deleted.");
+    testsupport::saveScreenshot(browser, "browser-delete-failed");
 }
 } // namespace
