@@ -3,9 +3,9 @@
 
 #include "PanelKit/Binaries/FontData.h"
 #include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/LookAndFeel/Torval.h"
 #include "PanelKit/UI/Controls/Icons/PresetPackPath.h"
 #include "PanelKit/UI/Controls/Icons/StarPath.h"
-#include "PanelKit/LookAndFeel/Torval.h"
 #include "PanelKit/UI/Overlays/Browser/BrowserObjects.h"
 
 namespace
@@ -83,14 +83,7 @@ void BrowserListBoxItem::setObject(PresetObject* newObject)
     button->object = newObject;
     button->onClick = nullptr;
 
-    if (asDirectory(newObject) != nullptr || newObject == nullptr)
-    {
-        // A directory's picture is no button: clicks on it select the row like clicks beside it.
-        button->setEnabled(false);
-        button->setInterceptsMouseClicks(false, false);
-        button->setToggleState(false, juce::dontSendNotification);
-    }
-    else if (auto* preset = asPreset(newObject))
+    if (auto* preset = asPreset(newObject))
     {
         bool favourite = false;
         {
@@ -101,6 +94,14 @@ void BrowserListBoxItem::setObject(PresetObject* newObject)
         button->setInterceptsMouseClicks(true, false);
         button->setToggleState(favourite, juce::dontSendNotification);
         button->onClick = [this, preset] { updateToggleState(preset, button.get()); };
+    }
+    else
+    {
+        // A directory's picture (or an empty row's) is no button: clicks on it select the row
+        // like clicks beside it.
+        button->setEnabled(false);
+        button->setInterceptsMouseClicks(false, false);
+        button->setToggleState(false, juce::dontSendNotification);
     }
     repaint();
 }

@@ -78,7 +78,6 @@ void ConfirmDialog::visibilityChanged()
     toFront(true);
     // Return clicks the button that has the focus: it must not be the destructive one.
     cancelButton->toFront(true);
-    cancelButton->grabKeyboardFocus();
 }
 
 void ConfirmDialog::resized()

@@ -106,7 +106,6 @@ void SaveAsDialog::visibilityChanged()
     showTitle();
     toFront(true);
     nameField->toFront(true);
-    nameField->grabKeyboardFocus();
 }
 
 void SaveAsDialog::resized()
