@@ -3,6 +3,17 @@
 
 PageSelector::PageSelector(PageSelectorDelegate* pageDelegate) : delegate(pageDelegate)
 {
+    // The shown page is a warm white cell with dark text; the others a faint blue gradient without
+    // frame and with white text.
+    lookAndFeel.hasCustomColors = true;
+    lookAndFeel.onTextColor = Torval::background;
+    lookAndFeel.offTextColor = juce::Colours::white;
+    lookAndFeel.onFillColor = Torval::white;
+    lookAndFeel.offFrameColor = Torval::blue;
+    lookAndFeel.isSquare = false;
+    lookAndFeel.hasFrame = false;
+    lookAndFeel.hasGradient = true;
+    lookAndFeel.hasLargeText = true;
 }
 
 PageSelector::~PageSelector()
@@ -17,6 +28,7 @@ void PageSelector::init(const std::vector<std::string>& names, int selectedIndex
     for (size_t i = 0; i < names.size(); ++i)
     {
         auto button = std::make_unique<juce::ToggleButton>();
+        button->setLookAndFeel(&lookAndFeel);
         button->setButtonText(names[i]);
         button->setRadioGroupId(1, juce::sendNotification);
         if (static_cast<int>(i) == selectedIndex)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PanelKit/LookAndFeel/ButtonLookAndFeel.h"
 #include "PanelKit/UI/PageSelectorDelegate.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,4 +30,5 @@ public:
 private:
     PageSelectorDelegate* delegate;
     std::vector<std::unique_ptr<juce::ToggleButton>> buttons;
+    ButtonLookAndFeel lookAndFeel;
 };

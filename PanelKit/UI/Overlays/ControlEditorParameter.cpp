@@ -15,6 +15,9 @@ ControlEditorParameter::ControlEditorParameter(juce::UndoManager* undo) : undoMa
     unitLabel.setJustificationType(juce::Justification::centredLeft);
 
     const auto field = Torval::background.brighter(0.04f);
+    valueEditor.setLookAndFeel(&buttonLookAndFeel);
+    okButton.setLookAndFeel(&buttonLookAndFeel);
+    defaultButton.setLookAndFeel(&buttonLookAndFeel);
     valueEditor.setSelectAllWhenFocused(true);
     valueEditor.setColour(juce::TextEditor::backgroundColourId, field);
     valueEditor.setColour(juce::TextEditor::outlineColourId, juce::Colours::white);
@@ -37,7 +40,12 @@ ControlEditorParameter::ControlEditorParameter(juce::UndoManager* undo) : undoMa
     defaultButton.onClick = [this] { onSetToDefault(); };
 }
 
-ControlEditorParameter::~ControlEditorParameter() = default;
+ControlEditorParameter::~ControlEditorParameter()
+{
+    valueEditor.setLookAndFeel(nullptr);
+    okButton.setLookAndFeel(nullptr);
+    defaultButton.setLookAndFeel(nullptr);
+}
 
 std::string ControlEditorParameter::getUnitString(const Parameter* shown)
 {
@@ -69,6 +77,8 @@ bool ControlEditorParameter::showsRateAsPeriod() const
 
 std::optional<float> ControlEditorParameter::displayedValue() const
 {
+    if (hostParameter == nullptr)
+        return std::nullopt;
     float v = hostParameter->convertFrom0to1(hostParameter->getValue());
     if (showsRateAsPeriod())
     {

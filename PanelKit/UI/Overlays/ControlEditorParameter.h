@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PanelKit/LookAndFeel/PresetButtonLookAndFeel.h"
 #include "PanelKit/UI/Overlays/ControlEditorParameterDelegate.h"
 #include "PanelKit/UI/Overlays/EditableParameter.h"
 
@@ -54,6 +55,8 @@ private:
     // The text setControl showed, so an untouched "OK" changes nothing.
     juce::String shownText;
 
+    // Declared before the parts it draws, so it outlives them.
+    PresetButtonLookAndFeel buttonLookAndFeel;
     juce::Label nameLabel;
     juce::TextEditor valueEditor;
     juce::Label unitLabel;

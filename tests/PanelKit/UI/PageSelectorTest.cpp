@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/PageSelector.h"
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/LookAndFeel/Torval.h"
 #include "support/GuiTestSupport.h"
 
@@ -21,14 +21,9 @@ struct RecordingPageDelegate : PageSelectorDelegate
 class PageSelectorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-        selector.init({"DOWN/STOP", "SEQUENCER"}, 1);
-    }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
+    void SetUp() override { selector.init({"DOWN/STOP", "SEQUENCER"}, 1); }
 
+    ScopedSizeScheme sizeScheme{330.0f};
     RecordingPageDelegate delegate;
     PageSelector selector{&delegate};
 };
@@ -74,6 +69,17 @@ TEST_F(PageSelectorTest, WithoutDelegateAClickOnlySwitchesTheButtons)
     testsupport::OnScreen screen(lone);
     screen.click({150.0f, 10.0f});
     EXPECT_TRUE(lone.getButton(1).getToggleState());
+}
+
+TEST_F(PageSelectorTest, Picture)
+{
+    testsupport::GalleryBoard board(Torval::background, 0);
+    board.add(selector, 1000, 22);
+    const auto image = testsupport::saveScreenshot(board, "page-selector");
+    // The selected page is a warm white cell; the other has no frame.
+    EXPECT_EQ(image.getPixelAt(750, 5), Torval::white);
+    EXPECT_NE(image.getPixelAt(1, 11), Torval::white);
+    board.removeChildComponent(&selector);
 }
 
 } // namespace

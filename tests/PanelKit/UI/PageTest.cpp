@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Page.h"
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/UI/DriftEngineLayout.h"
 #include "support/GuiTestSupport.h"
 
@@ -15,13 +15,7 @@ using Bounds = juce::Rectangle<int>;
 class PageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
-
+    ScopedSizeScheme sizeScheme{330.0f};
     driftlayout::Layout layout;
 };
 

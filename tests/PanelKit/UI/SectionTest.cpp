@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Section.h"
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/UI/Controls/Meters/LEDContainer.h"
 #include "PanelKit/UI/Controls/OnOff/OnOffContainer.h"
 #include "PanelKit/UI/DriftEngineLayout.h"
@@ -18,13 +18,7 @@ using Bounds = juce::Rectangle<int>;
 class SectionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
-
+    ScopedSizeScheme sizeScheme{330.0f};
     Bounds boundsOf(int id) { return layout.containers.at(id)->getBounds(); }
 
     driftlayout::Layout layout;

@@ -97,50 +97,59 @@ protected:
     Parameter mix{2, "Mix", ParameterTemplate(0.0f, 1.0f, ParameterUnit::Generic), 0.5f, 1};
 };
 
-TEST_F(ControlEditorOverlayTest, ARateIsEditedAsAPeriodInMilliseconds)
+// How a value is shown and how a typed one is written back: a rate as a period in milliseconds, a
+// custom range linearly or through its converter, a value outside the range clamped.
+struct EditCase : testsupport::NamedCase
 {
-    setPlain("Rate", 4.0f);
-    open("Rate", {"RATE", &rate});
-    EXPECT_EQ(row().getValueEditor().getText(), "250");
-    EXPECT_EQ(row().getUnitLabel().getText(), "ms");
-    EXPECT_EQ(row().getNameLabel().getText(), "RATE");
+    const char* id;
+    bool customRange;
+    float minimum;
+    float maximum;
+    RangeMapping toDisplay;
+    float initial;
+    const char* shown;
+    const char* unit;
+    const char* typed;
+    float written;
+};
 
-    type("500");
+class ControlEditorEditTest : public ControlEditorOverlayTest, public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(ControlEditorEditTest, TheValueIsShownInItsUnitsAndOKWritesTheTypedOne)
+{
+    const auto& c = GetParam();
+    Parameter* shownParameter = juce::String(c.id) == "Rate" ? &rate : juce::String(c.id) == "Mix" ? &mix : &level;
+    setPlain(c.id, c.initial);
+    open(c.id, c.customRange ? ControlParameter("EDITED", shownParameter, 0.0f, "", c.minimum, c.maximum, nullptr,
+                                                c.toDisplay)
+                             : ControlParameter("EDITED", shownParameter));
+    EXPECT_EQ(row().getNameLabel().getText(), "EDITED");
+    EXPECT_EQ(row().getValueEditor().getText(), c.shown);
+    EXPECT_EQ(row().getUnitLabel().getText(), juce::String::fromUTF8(c.unit));
+
+    type(c.typed);
     row().getOkButton().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    EXPECT_FLOAT_EQ(plain("Rate"), 2.0f);
+    EXPECT_FLOAT_EQ(plain(c.id), c.written);
     EXPECT_FALSE(overlay.isVisible());
 }
 
-TEST_F(ControlEditorOverlayTest, ARateOfZeroShowsNoNumberAndZeroMillisecondsWritesTheMaximum)
-{
-    setPlain("Rate", 0.0f);
-    open("Rate", {"RATE", &rate});
-    EXPECT_EQ(row().getValueEditor().getText(), "") << "no period for 0 Hz";
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ControlEditorEditTest,
+    ::testing::Values(EditCase{{"RateAsPeriod"}, "Rate", false, 0, 0, nullptr, 4.0f, "250", "ms", "500", 2.0f},
+                      // No period for 0 Hz; a period of 0 ms is the fastest rate there is.
+                      EditCase{{"ZeroRate"}, "Rate", false, 0, 0, nullptr, 0.0f, "", "ms", "0", 20.0f},
+                      EditCase{{"CustomRange"}, "Mix", true, 20, 80, nullptr, 0.5f, "50", "", "80", 1.0f},
+                      EditCase{{"CustomConverter"}, "Mix", true, 0, 10, doubleLinear, 0.25f, "5", "", "10", 1.0f},
+                      EditCase{{"Clamped"}, "Level", false, 0, 0, nullptr, 30.0f, "30", "%", "250", 100.0f}),
+    testsupport::caseName);
 
-    type("0");
-    row().onConfirm();
-    EXPECT_FLOAT_EQ(plain("Rate"), 20.0f);
-}
-
-TEST_F(ControlEditorOverlayTest, ACustomRangeIsShownAndWrittenInItsOwnUnits)
+TEST_F(ControlEditorOverlayTest, ACustomUnitTextReplacesTheParameterUnit)
 {
-    setPlain("Mix", 0.5f);
     open("Mix", {"MIX", &mix, 0.25f, "cents", 20.0f, 80.0f, nullptr, nullptr});
-    EXPECT_EQ(row().getValueEditor().getText(), "50");
     EXPECT_EQ(row().getUnitLabel().getText(), "cents");
-
-    type("80");
-    row().onConfirm();
-    EXPECT_FLOAT_EQ(plain("Mix"), 1.0f);
-}
-
-TEST_F(ControlEditorOverlayTest, ACustomRangeUsesItsConverters)
-{
-    setPlain("Mix", 0.25f);
-    open("Mix", {"MIX", &mix, 0.0f, "", 0.0f, 10.0f, nullptr, doubleLinear});
-    EXPECT_EQ(row().getValueEditor().getText(), "5");
-    EXPECT_EQ(row().getUnitLabel().getText(), "") << "the parameter's own unit";
 }
 
 TEST_F(ControlEditorOverlayTest, TextWithoutANumberWritesNothingAndThePanelStays)
@@ -205,15 +214,6 @@ TEST_F(ControlEditorOverlayTest, ReturnConfirmsLikeOK)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_FLOAT_EQ(plain("Level"), 75.0f);
     EXPECT_FALSE(overlay.isVisible());
-}
-
-TEST_F(ControlEditorOverlayTest, AValueOutsideTheRangeIsClamped)
-{
-    setPlain("Level", 30.0f);
-    open("Level", {"LEVEL", &level});
-    type("250");
-    row().onConfirm();
-    EXPECT_FLOAT_EQ(plain("Level"), 100.0f);
 }
 
 TEST_F(ControlEditorOverlayTest, AWriteIsOneUndoStepInsideOneGesture)
