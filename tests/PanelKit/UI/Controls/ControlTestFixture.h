@@ -33,6 +33,7 @@ protected:
     // A picture under build/screenshots/controls/.
     static void snapshot(juce::Component& component, const juce::String& name)
     {
+        testsupport::screenshotFolder().getChildFile("controls").createDirectory();
         testsupport::saveScreenshot(component, "controls/" + name);
     }
 
