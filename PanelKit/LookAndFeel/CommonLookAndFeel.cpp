@@ -124,3 +124,9 @@ std::string CommonLookAndFeel::updateValueText(float value) const
 {
     return parameter != nullptr ? parameter->stringFromValue(value) : std::string();
 }
+
+juce::Font CommonLookAndFeel::withHeightAtMost(const juce::Font& font, float limit)
+{
+    const float height = font.getHeight();
+    return font.withHeight(std::isnan(height) ? limit : std::min(height, limit));
+}

@@ -45,6 +45,9 @@ public:
     // The parameter's text for `value`; empty without a parameter.
     std::string updateValueText(float value) const;
 
+    // The font at the smaller of its height and `limit`; at `limit` when its height is not a number.
+    static juce::Font withHeightAtMost(const juce::Font& font, float limit);
+
     // The colour the control is drawn in; each container sets its own.
     juce::Colour mainColor = Torval::blue;
     // Whose value texts are shown; not owned.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Preset/PresetManager.h"
 
+#include "PanelKit/Binaries/FontData.h"
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Preset/PresetDirectory.h"
 #include "PanelKit/Processors/ResourcesManager.h"
@@ -137,13 +138,18 @@ void PresetManager::init(PresetManagerDelegate* newDelegate, DSPKernel* kernel, 
     retrieveExtraFactoryResources();
     retrieveExtraUserResources();
 
-    // The user image is the editor's resource; the editor sets userDirectory->image when it has one.
     userDirectory->packInfo.packName = "User Presets";
     userDirectory->packInfo.packDescription = "Your own amazing presets!";
+    userDirectory->image = drawUserImage();
 
     if (!defaultPresetName.empty())
         setPreset(juce::String(defaultPresetName), true);
     backgroundTasks.push_back(std::async(std::launch::async, [this] { scanCategories(); }));
+}
+
+juce::Image PresetManager::drawUserImage()
+{
+    return juce::ImageFileFormat::loadFrom(FontData::USER_png, static_cast<size_t>(FontData::USER_pngSize));
 }
 
 void PresetManager::readEmbeddedArchive()

@@ -7,6 +7,7 @@
 #include "PanelKit/Preset/PresetParser.h"
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
 #include <future>
@@ -91,6 +92,10 @@ public:
     // Re-reads the user presets from disk. Presets whose file is still there keep their objects;
     // the current or selected preset is cleared when its preset leaves the list.
     void retrieveUserPresets();
+
+    // The picture of the user directory, decoded from the embedded resources (plain data, shared
+    // with the editor).
+    static juce::Image drawUserImage();
 
     // The first preset whose name equals `name` in upper case. With `apply` it is loaded
     // (setPreset(Preset*)); without, it just becomes current and selected. False when none.

@@ -91,6 +91,12 @@ TEST_F(PresetManagerTest, InitListsDefaultThenFactoryAndUserPresetsByNameAndAppl
     EXPECT_EQ(user->categories, (std::vector<juce::String> { "bass" }));
     EXPECT_EQ(presets.getUserDirectory()->presetCount(), 1u);
     EXPECT_EQ(presets.getUserDirectory()->packInfo.packName, "User Presets");
+    const auto& userImage = presets.getUserDirectory()->image;
+    ASSERT_TRUE(userImage.isValid());
+    EXPECT_EQ(userImage.getWidth(), 480);
+    EXPECT_EQ(userImage.getHeight(), 480);
+    EXPECT_TRUE(userImage.hasAlphaChannel());
+    EXPECT_EQ(PresetManager::drawUserImage().getBounds(), userImage.getBounds());
 
     EXPECT_EQ(presets.getCurrentPresetName(), "DEFAULT");
     EXPECT_EQ(presets.getSelectedPreset(), all.front());

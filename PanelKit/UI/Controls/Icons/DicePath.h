@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PanelKit/UI/Controls/Icons/IconPath.h"
+
+// A die showing five.
+class DicePath : public IconPath
+{
+public:
+    juce::Path path(float x, float y, float width, float height) override;
+};
