@@ -115,15 +115,15 @@ void OnOffContainer::setIsStateButton()
 {
     setDisplayTitle(false);
     lookAndFeel.isStateButton = true;
-    lookAndFeel.isIcon = true;
+    lookAndFeel.hasIcon = true;
     lookAndFeel.onText = {};
     lookAndFeel.offText = {};
 }
 
 void OnOffContainer::setIsRecordButton()
 {
-    lookAndFeel.isRecord = true;
-    lookAndFeel.isIcon = true;
+    lookAndFeel.isRecordButton = true;
+    lookAndFeel.hasIcon = true;
     lookAndFeel.onText = {};
     lookAndFeel.offText = {};
 }

@@ -144,7 +144,7 @@ void RadioContainer::setColors(std::vector<juce::Colour> colours)
 
 void RadioContainer::setIsWaveform(bool waveform)
 {
-    lookAndFeel.isIcon = waveform;
+    lookAndFeel.hasIcon = waveform;
     repaint();
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PanelKit/UI/Controls/LookAndFeelStandIn.h"
+#include "PanelKit/LookAndFeel/SliderLookAndFeel.h"
 #include "PanelKit/UI/Controls/KernelFeedback.h"
 #include "PanelKit/UI/Controls/Slider/CustomSlider.h"
 #include "PanelKit/UI/Controls/UIContainer.h"

@@ -30,11 +30,17 @@ protected:
     // Undoes the last step the way the editor's undo button does.
     void undo() { processor.undo(); }
 
-    // A picture under build/screenshots/controls/.
-    static void snapshot(juce::Component& component, const juce::String& name)
+    // A picture under build/screenshots/controls/ of the components side by side, each at its
+    // own size, on the editor's background.
+    static void snapshot(const juce::String& name, std::initializer_list<juce::Component*> components)
     {
+        testsupport::GalleryBoard board(Torval::background);
+        for (auto* component : components)
+            board.add(*component, component->getWidth(), component->getHeight());
         testsupport::screenshotFolder().getChildFile("controls").createDirectory();
-        testsupport::saveScreenshot(component, "controls/" + name);
+        testsupport::saveScreenshot(board, "controls/" + name);
+        for (auto* component : components)
+            board.removeChildComponent(component);
     }
 
     // The component and its children drawn, as a picture of its own size.

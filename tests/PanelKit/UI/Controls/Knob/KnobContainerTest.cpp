@@ -92,18 +92,17 @@ TEST_F(KnobContainerTest, KnobWithoutPulseNorFeedbackIsNotPolled)
 
 TEST_F(KnobContainerTest, Pictures)
 {
-    auto knob = makeKnob(Id::amount);
+    auto lit = makeKnob(Id::amount);
     processor.kernel.publish(Id::pulse, 0, 1.0f);
-    knob->update();
-    snapshot(*knob, "knob");
-    knob->setIsGrey(true);
-    knob->checkState();
-    snapshot(*knob, "knob-grey");
-
+    lit->update();
+    auto idle = makeKnob(Id::amount);
+    auto grey = makeKnob(Id::amount);
+    grey->setIsGrey(true);
+    grey->checkState();
     WaveformKnobContainer waveform(processor.parameter(Id::mix), "Shape", false, "waveform|sin|saw|sqr");
     waveform.attach(tree());
     waveform.setSize(80, 78);
-    snapshot(waveform, "knob-waveform");
+    snapshot("knob", {lit.get(), idle.get(), grey.get(), &waveform});
 }
 
 } // namespace

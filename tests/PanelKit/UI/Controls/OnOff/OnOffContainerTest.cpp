@@ -139,19 +139,20 @@ TEST_F(OnOffContainerTest, SwitchWithoutParameterInTheTreeIgnoresClicks)
 
 TEST_F(OnOffContainerTest, Pictures)
 {
-    auto button = makeSwitch(Id::onOff);
-    snapshot(*button, "on-off-off");
-    button->parameterChanged("Quantize", 1.0f);
-    button->update();
-    snapshot(*button, "on-off-on");
-    button->setIsGrey(true);
-    button->checkState();
-    snapshot(*button, "on-off-on-grey");
-
+    auto off = makeSwitch(Id::onOff);
+    auto on = makeSwitch(Id::power);
+    auto greyOff = makeSwitch(Id::onOff);
+    greyOff->setIsGrey(true);
+    greyOff->checkState();
+    auto greyOn = makeSwitch(Id::power, {"Hold", "Free"});
+    greyOn->setIsGrey(true);
+    greyOn->checkState();
     auto power = makeSwitch(Id::power);
     power->setIsStateButton();
     power->setSize(30, 30);
-    snapshot(*power, "on-off-state-button");
+    auto small = makeSwitch(Id::power);
+    small->setForceSmall(true);
+    snapshot("on-off", {off.get(), on.get(), greyOff.get(), greyOn.get(), power.get(), small.get()});
 }
 
 } // namespace

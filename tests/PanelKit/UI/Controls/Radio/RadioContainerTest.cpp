@@ -138,24 +138,26 @@ TEST_F(RadioContainerTest, ShortColourListLeavesTheOtherButtonsInTheMainColour)
     radio->setColors({Torval::orange});
     radio->parameterChanged("Choice", 2.0f);
     radio->update();
-    snapshot(*radio, "radio-short-colour-list");
+    snapshot("radio-short-colour-list", {radio.get()});
 }
 
 TEST_F(RadioContainerTest, Pictures)
 {
+    processor.setFromHost(Id::choice, 1.0f);
     auto radio = makeRadio(Id::choice, {"1/4", "1/2", "1"});
-    radio->parameterChanged("Choice", 1.0f);
-    radio->update();
-    snapshot(*radio, "radio");
-    radio->setIsGrey(true);
-    radio->checkState();
-    snapshot(*radio, "radio-grey");
+    auto grey = makeRadio(Id::choice, {"1/4", "1/2", "1"});
+    grey->setIsGrey(true);
+    grey->checkState();
+    auto column = makeRadio(Id::choice, {"1/4", "1/2", "1"});
+    column->setIsHorizontal(false);
+    column->setSize(60, 120);
+    snapshot("radio", {radio.get(), grey.get(), column.get()});
 
     auto mode = makeRadio(Id::choice, {"stop", "rampUpAndDown", "rampDown", "rampUp"});
     mode->setIsWaveform(true);
     mode->setMainColor(Torval::orange);
     mode->setSize(200, 50);
-    snapshot(*mode, "radio-mode-icons");
+    snapshot("radio-mode-icons", {mode.get()});
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(SliderContainerTest, DraggingUpRaisesTheValueInOneUndoStep)
 {
     auto slider = makeSlider(Id::mix);
     testsupport::OnScreen screen(*slider);
-    screen.drag({30.0f, 180.0f}, {30.0f, 22.0f});
+    screen.drag({30.0f, 180.0f}, {30.0f, 2.0f});
     EXPECT_FLOAT_EQ(processor.value(Id::mix), 1.0f);
 
     undo();
@@ -49,9 +49,9 @@ TEST_F(SliderContainerTest, ReverseSliderHasItsMinimumAtTheTop)
 {
     auto slider = makeSlider(Id::mix, true);
     testsupport::OnScreen screen(*slider);
-    screen.drag({30.0f, 180.0f}, {30.0f, 22.0f});
+    screen.drag({30.0f, 180.0f}, {30.0f, 2.0f});
     EXPECT_FLOAT_EQ(processor.value(Id::mix), 0.0f);
-    screen.drag({30.0f, 22.0f}, {30.0f, 194.0f});
+    screen.drag({30.0f, 40.0f}, {30.0f, 199.0f});
     EXPECT_FLOAT_EQ(processor.value(Id::mix), 1.0f);
 }
 
@@ -75,7 +75,7 @@ TEST_F(SliderContainerTest, DragRightAfterAnotherEditUndoesOnlyTheDrag)
     testsupport::OnScreen screen(*slider);
     ParameterAccess::beginUndoStep(tree());
     ParameterAccess::write(processor.host(Id::amount), 80.0f);
-    screen.drag({30.0f, 180.0f}, {30.0f, 22.0f});
+    screen.drag({30.0f, 180.0f}, {30.0f, 2.0f});
 
     undo();
     EXPECT_FLOAT_EQ(processor.value(Id::mix), 0.0f);
@@ -87,7 +87,7 @@ TEST_F(SliderContainerTest, GreySliderStaysDraggable)
     auto slider = makeSlider(Id::mix);
     slider->setIsGrey(true);
     testsupport::OnScreen screen(*slider);
-    screen.drag({30.0f, 180.0f}, {30.0f, 22.0f});
+    screen.drag({30.0f, 180.0f}, {30.0f, 2.0f});
     EXPECT_FLOAT_EQ(processor.value(Id::mix), 1.0f);
 }
 
@@ -110,21 +110,32 @@ TEST_F(SliderContainerTest, SliderWithoutParameterInTheTreeStaysUnboundAndInert)
     foreign.attach(tree());
     foreign.setSize(60, 200);
     testsupport::OnScreen screen(foreign);
-    screen.drag({30.0f, 180.0f}, {30.0f, 22.0f});
+    screen.drag({30.0f, 180.0f}, {30.0f, 2.0f});
     foreign.update();
     EXPECT_FALSE(foreign.takesPartInUpdates());
 }
 
+// Normal with a modulation mark, grey, a reverse slider, and labels too short for the value.
 TEST_F(SliderContainerTest, Pictures)
 {
-    auto slider = makeSlider(Id::level);
     ParameterAccess::write(processor.host(Id::level), 0.6f);
     processor.kernel.publish(Id::level, 0, 0.8f);
-    slider->update();
-    snapshot(*slider, "slider");
-    slider->setIsGrey(true);
-    slider->checkState();
-    snapshot(*slider, "slider-grey");
+    processor.kernel.getFlagByte(Id::level)->store(true);
+    auto normal = makeSlider(Id::level);
+    normal->update();
+    auto grey = makeSlider(Id::level);
+    grey->setIsGrey(true);
+    grey->checkState();
+    auto reverse = makeSlider(Id::amount, true);
+    SliderContainer labelled(processor.parameter(Id::steps), "Steps", false, {"one"});
+    labelled.attach(tree());
+    labelled.setSize(60, 200);
+    processor.setFromHost(Id::steps, 3.0f);
+    snapshot("slider", {normal.get(), grey.get(), reverse.get(), &labelled});
+
+    // The label list has no entry for 3: the parameter's own text shows.
+    auto& look = dynamic_cast<SliderLookAndFeel&>(labelled.getSlider().getLookAndFeel());
+    EXPECT_EQ(look.textValue(labelled.getSlider()), "x3");
 }
 
 } // namespace
