@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PanelKit/UI/Controls/IconPathStandIn.h"
+#include "PanelKit/UI/Controls/Icons/IconPath.h"
 #include "PanelKit/UI/Controls/UIContainerDelegate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -12,6 +12,7 @@ public:
 
     void setLEDCount(int count) { view().setLEDCount(count); }
     void setTrigMode(bool trigger) { view().setTrigMode(trigger); }
+    bool isInTrigMode() { return view().isInTrigMode(); }
 
     LEDView& view() { return static_cast<LEDView&>(*displayView); }
 };

@@ -16,6 +16,7 @@ public:
     void update() override;
 
     void setTrigMode(bool trigger) { isTrigMode = trigger; }
+    bool isInTrigMode() const { return isTrigMode; }
     // Lamps past the element's feedback values stay dark.
     void setLEDCount(int count);
 

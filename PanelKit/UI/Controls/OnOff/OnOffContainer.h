@@ -18,7 +18,7 @@ class OnOffContainer : public UIContainer, public juce::AudioProcessorValueTreeS
 {
 public:
     // One label names both states, two the on and the off state; otherwise "ON" and "OFF".
-    OnOffContainer(Parameter* controlled, std::string newTitle, std::vector<std::string> labels);
+    OnOffContainer(Parameter* controlled, std::string newTitle, std::vector<std::string> labels = {});
     ~OnOffContainer() override;
 
     void resized() override;

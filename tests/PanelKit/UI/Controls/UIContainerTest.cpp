@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Controls/UIContainer.h"
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "SignalKit/Common/Parameters/ParameterUI.h"
+#include "PanelKit/UI/ScopedSizeScheme.h"
 #include "support/GuiTestSupport.h"
 #include "support/NamedCase.h"
 #include "PanelKit/UI/StandInContainer.h"
@@ -38,13 +38,7 @@ struct WatchedIcon : IconPath
 class UIContainerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
-
+    ScopedSizeScheme sizeScheme;
     Parameter speed{10, "TimeStopSpeed", ParameterTemplate(0.0f, 1.0f, ParameterUnit::Percent), 0.5f, 1};
     ParameterUI progress{9, "SlowDownProgressBar", 1};
     RecordingDelegate delegate;
@@ -93,6 +87,22 @@ TEST_F(UIContainerTest, TheTitleRowIs24HighUntilLaidOutThenTheValueFontTimesOneP
     EXPECT_FLOAT_EQ(container.getLabelHeight(), 0.0f);
     container.setDisplayTitle(true);
     EXPECT_NEAR(container.getTitleHeight(), 18.3333f, 1e-3f) << "setDisplayTitle lays the container out again";
+}
+
+TEST_F(UIContainerTest, MarginsComeFromTheSizeSchemeForTheSidesThatKeepThem)
+{
+    StandInContainer container(&speed, "speed");
+    EXPECT_NEAR(container.getLeftMargin(), 1.68056f, 1e-4f);
+    EXPECT_NEAR(container.getTopMargin(), 3.36111f, 1e-4f);
+    container.setUseMargins(false, true);
+    EXPECT_FLOAT_EQ(container.getLeftMargin(), 0.0f);
+    EXPECT_FLOAT_EQ(container.getRightMargin(), 0.0f);
+    EXPECT_NEAR(container.getBottomMargin(), 3.36111f, 1e-4f);
+    container.setUseMargins(true, false, false, true);
+    EXPECT_NEAR(container.getLeftMargin(), 1.68056f, 1e-4f);
+    EXPECT_FLOAT_EQ(container.getRightMargin(), 0.0f);
+    EXPECT_FLOAT_EQ(container.getTopMargin(), 0.0f);
+    EXPECT_NEAR(container.getBottomMargin(), 3.36111f, 1e-4f);
 }
 
 TEST_F(UIContainerTest, CheckStateActsOnlyAfterSetIsGrey)
