@@ -63,8 +63,6 @@ DropdownListContainer::DropdownListContainer(ParameterBase* controlled, std::str
 DropdownListContainer::~DropdownListContainer()
 {
     comboBox.setLookAndFeel(nullptr);
-    if (tree != nullptr)
-        tree->removeParameterListener(juce::String(boundParameter->getName()), this);
 }
 
 float DropdownListContainer::minimum() const
@@ -74,16 +72,8 @@ float DropdownListContainer::minimum() const
 
 void DropdownListContainer::attach(juce::AudioProcessorValueTreeState& newTree)
 {
-    hostParameter = ParameterAccess::hostParameter(newTree, boundParameter);
-    if (hostParameter == nullptr)
-    {
+    if (!binding.bind(newTree, boundParameter))
         changed = true;
-        return;
-    }
-    const juce::String id(boundParameter->getName());
-    newTree.addParameterListener(id, this);
-    parameterChanged(id, ParameterAccess::currentValue(hostParameter));
-    tree = &newTree;
 }
 
 void DropdownListContainer::parameterChanged(const juce::String&, float value)
@@ -141,13 +131,13 @@ void DropdownListContainer::onDropdownItemSelected()
 
 void DropdownListContainer::choose(int newIndex)
 {
-    if (tree != nullptr)
+    if (binding.isBound())
     {
         const float value = minimum() + (float)newIndex;
-        if (value == ParameterAccess::currentValue(hostParameter))
+        if (value == ParameterAccess::currentValue(binding.getHostParameter()))
             return;
-        ParameterAccess::beginUndoStep(*tree);
-        ParameterAccess::write(hostParameter, value);
+        ParameterAccess::beginUndoStep(*binding.getTree());
+        ParameterAccess::write(binding.getHostParameter(), value);
         return;
     }
     setIndex(newIndex);

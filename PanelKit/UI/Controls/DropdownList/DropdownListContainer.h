@@ -4,6 +4,7 @@
 #include "PanelKit/LookAndFeel/ComboBoxLookAndFeel.h"
 #include "PanelKit/UI/Controls/DropdownList/CustomArrowButton.h"
 #include "PanelKit/UI/Controls/DropdownList/DropdownListContainerDelegate.h"
+#include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/PendingValue.h"
 #include "PanelKit/UI/Controls/UIContainer.h"
 
@@ -84,8 +85,6 @@ private:
     bool mainColourOnly = false;
     std::vector<juce::Colour> colours;
     ComboBoxLookAndFeel lookAndFeel;
-    juce::AudioProcessorValueTreeState* tree = nullptr;
-    juce::RangedAudioParameter* hostParameter = nullptr;
     juce::StringArray items;
     // Section headers by the number of items before them.
     std::vector<std::pair<int, juce::String>> headers;
@@ -98,4 +97,5 @@ private:
     juce::ComboBox comboBox;
     CustomArrowButton previousArrow;
     CustomArrowButton nextArrow;
+    ParameterBinding binding{*this};
 };

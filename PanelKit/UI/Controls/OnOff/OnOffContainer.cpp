@@ -26,8 +26,6 @@ OnOffContainer::~OnOffContainer()
 {
     button->setLookAndFeel(nullptr);
     button.reset();
-    if (tree != nullptr)
-        tree->removeParameterListener(juce::String(parameter->getName()), this);
 }
 
 bool OnOffContainer::isOn(float value)
@@ -51,13 +49,7 @@ void OnOffContainer::setStringValues(std::vector<std::string> labels)
 
 void OnOffContainer::attach(juce::AudioProcessorValueTreeState& newTree)
 {
-    hostParameter = ParameterAccess::hostParameter(newTree, parameter);
-    if (hostParameter == nullptr)
-        return;
-    const juce::String id(parameter->getName());
-    newTree.addParameterListener(id, this);
-    parameterChanged(id, ParameterAccess::currentValue(hostParameter));
-    tree = &newTree;
+    binding.bind(newTree, parameter);
 }
 
 void OnOffContainer::parameterChanged(const juce::String&, float value)
@@ -76,15 +68,15 @@ void OnOffContainer::update()
 
 void OnOffContainer::updateState()
 {
-    if (tree == nullptr)
+    if (!binding.isBound())
     {
         // Unbound: the click changes nothing, so the button goes back to what it showed.
         button->setToggleState(state, juce::dontSendNotification);
         return;
     }
-    ParameterAccess::beginUndoStep(*tree);
+    ParameterAccess::beginUndoStep(*binding.getTree());
     state = !state;
-    ParameterAccess::write(hostParameter, state ? 1.0f : 0.0f);
+    ParameterAccess::write(binding.getHostParameter(), state ? 1.0f : 0.0f);
 }
 
 void OnOffContainer::setMainColor(juce::Colour colour)

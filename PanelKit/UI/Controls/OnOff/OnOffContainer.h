@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PanelKit/LookAndFeel/ButtonLookAndFeel.h"
+#include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/PendingValue.h"
 #include "PanelKit/UI/Controls/UIContainer.h"
 
@@ -54,11 +55,12 @@ public:
 protected:
     ButtonLookAndFeel lookAndFeel;
     std::unique_ptr<juce::ToggleButton> button;
-    juce::AudioProcessorValueTreeState* tree = nullptr;
-    juce::RangedAudioParameter* hostParameter = nullptr;
     PendingValue pending;
     bool state = false;
 
 private:
     bool forceSmall = false;
+
+protected:
+    ParameterBinding binding{*this};
 };

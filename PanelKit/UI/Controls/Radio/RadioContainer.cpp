@@ -40,8 +40,6 @@ RadioContainer::~RadioContainer()
         button->setLookAndFeel(nullptr);
     buttons.clear();
     buttonLooks.clear();
-    if (tree != nullptr)
-        tree->removeParameterListener(juce::String(parameter->getName()), this);
 }
 
 void RadioContainer::addButton(int value, std::string text)
@@ -59,13 +57,7 @@ void RadioContainer::addButton(int value, std::string text)
 
 void RadioContainer::attach(juce::AudioProcessorValueTreeState& newTree)
 {
-    hostParameter = ParameterAccess::hostParameter(newTree, parameter);
-    if (hostParameter == nullptr)
-        return;
-    const juce::String id(parameter->getName());
-    newTree.addParameterListener(id, this);
-    parameterChanged(id, ParameterAccess::currentValue(hostParameter));
-    tree = &newTree;
+    binding.bind(newTree, parameter);
 }
 
 void RadioContainer::parameterChanged(const juce::String&, float value)
@@ -99,18 +91,18 @@ void RadioContainer::updateState(juce::ToggleButton* clicked, int value)
 {
     // The radio group's switching the other buttons off calls their handlers too; only the button
     // the pointer pressed opens an undo step and writes.
-    if (tree == nullptr || clicked->getState() == juce::Button::buttonNormal)
+    if (!binding.isBound() || clicked->getState() == juce::Button::buttonNormal)
         return;
-    ParameterAccess::beginUndoStep(*tree);
+    ParameterAccess::beginUndoStep(*binding.getTree());
     if (isNormalisedValue)
     {
         // A single button stands for 0.
         const int steps = buttonsCount() - 1;
-        ParameterAccess::write(hostParameter, steps > 0 ? (float)value / (float)steps : 0.0f);
+        ParameterAccess::write(binding.getHostParameter(), steps > 0 ? (float)value / (float)steps : 0.0f);
     }
     else
     {
-        ParameterAccess::write(hostParameter, (float)value);
+        ParameterAccess::write(binding.getHostParameter(), (float)value);
     }
 }
 

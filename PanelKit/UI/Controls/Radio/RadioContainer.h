@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PanelKit/LookAndFeel/ButtonLookAndFeel.h"
+#include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/PendingValue.h"
 #include "PanelKit/UI/Controls/UIContainer.h"
 
@@ -61,6 +62,5 @@ private:
     bool forceAdapt = false;
     bool isHorizontal = false;
     PendingValue pending;
-    juce::AudioProcessorValueTreeState* tree = nullptr;
-    juce::RangedAudioParameter* hostParameter = nullptr;
+    ParameterBinding binding{*this};
 };

@@ -2,7 +2,6 @@
 #include "PanelKit/UI/Controls/Slider/DoubleSliderContainer.h"
 
 #include "PanelKit/UI/Controls/ContainerLayout.h"
-#include "PanelKit/UI/Controls/ParameterAccess.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 
 DoubleSliderContainer::DoubleSliderContainer(Parameter* low, Parameter* high, std::string newTitle,
@@ -18,23 +17,12 @@ DoubleSliderContainer::DoubleSliderContainer(Parameter* low, Parameter* high, st
     updateFlag = true;
 }
 
-DoubleSliderContainer::~DoubleSliderContainer()
-{
-    if (tree == nullptr)
-        return;
-    tree->removeParameterListener(juce::String(lowParameter->getName()), this);
-    tree->removeParameterListener(juce::String(highParameter->getName()), this);
-}
-
 void DoubleSliderContainer::attach(juce::AudioProcessorValueTreeState& newTree)
 {
-    if (view == nullptr || ParameterAccess::hostParameter(newTree, lowParameter) == nullptr
-        || ParameterAccess::hostParameter(newTree, highParameter) == nullptr)
+    if (view == nullptr || !view->attach(newTree))
         return;
-    view->attach(newTree);
-    newTree.addParameterListener(juce::String(lowParameter->getName()), this);
-    newTree.addParameterListener(juce::String(highParameter->getName()), this);
-    tree = &newTree;
+    lowBinding.bind(newTree, lowParameter);
+    highBinding.bind(newTree, highParameter);
 }
 
 void DoubleSliderContainer::parameterChanged(const juce::String& id, float value)

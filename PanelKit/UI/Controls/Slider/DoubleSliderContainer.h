@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/Slider/DoubleSliderView.h"
 #include "PanelKit/UI/Controls/UIContainer.h"
 
@@ -15,7 +16,6 @@ class DoubleSliderContainer : public UIContainer, public juce::AudioProcessorVal
 public:
     // `colours`: below, between and above the handles.
     DoubleSliderContainer(Parameter* low, Parameter* high, std::string newTitle, std::vector<juce::Colour> colours);
-    ~DoubleSliderContainer() override;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void resized() override;
@@ -35,5 +35,6 @@ private:
     Parameter* const lowParameter;
     Parameter* const highParameter;
     std::unique_ptr<DoubleSliderView> view;
-    juce::AudioProcessorValueTreeState* tree = nullptr;
+    ParameterBinding lowBinding{*this};
+    ParameterBinding highBinding{*this};
 };

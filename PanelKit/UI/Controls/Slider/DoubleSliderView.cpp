@@ -52,18 +52,17 @@ float DoubleSliderView::frequencyAt(const Parameter& parameter, float position)
     return position;
 }
 
-void DoubleSliderView::attach(juce::AudioProcessorValueTreeState& newTree)
+bool DoubleSliderView::attach(juce::AudioProcessorValueTreeState& newTree)
 {
     lowHost = ParameterAccess::hostParameter(newTree, lowParameter);
     highHost = ParameterAccess::hostParameter(newTree, highParameter);
     if (lowHost == nullptr || highHost == nullptr)
     {
         lowHost = highHost = nullptr;
-        return;
+        return false;
     }
     tree = &newTree;
-    parameterChanged(juce::String(lowParameter->getName()), ParameterAccess::currentValue(lowHost));
-    parameterChanged(juce::String(highParameter->getName()), ParameterAccess::currentValue(highHost));
+    return true;
 }
 
 void DoubleSliderView::parameterChanged(const juce::String& id, float value)

@@ -39,8 +39,9 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
-    // Binds to the tree's host parameters of the two ids; without both the view stays inert.
-    void attach(juce::AudioProcessorValueTreeState& tree);
+    // Binds to the tree's host parameters of the two ids; without both (false) the view stays
+    // inert. Their values come through parameterChanged.
+    bool attach(juce::AudioProcessorValueTreeState& tree);
     // Any thread: a new value of the low or high parameter.
     void parameterChanged(const juce::String& id, float value);
     // Message thread, on the editor's tick: takes up new values and repaints.
