@@ -26,7 +26,11 @@ KernelFeedback ParameterAccess::feedbackOf(juce::AudioProcessorValueTreeState& t
     DSPKernel* kernel = kernelOf(tree);
     if (kernel == nullptr || element == nullptr)
         return {};
+    // The kernel keeps as many values as its own element of that id declares: an element of
+    // another list would read past them.
     const long id = element->getId();
+    if (kernel->getParameters()->getElement(id) != element)
+        return {};
     return KernelFeedback(kernel->getFeedbackValues(id), element->getFeedbackCount(), kernel->getFlagByte(id));
 }
 

@@ -23,7 +23,8 @@ public:
     // The kernel behind the tree; null when the tree's processor is not the framework's.
     static DSPKernel* kernelOf(juce::AudioProcessorValueTreeState& tree);
 
-    // The kernel's feedback values and flag of `element`; empty when there are none.
+    // The kernel's feedback values and flag of `element`; empty when there are none or the element
+    // is not the kernel's own.
     static KernelFeedback feedbackOf(juce::AudioProcessorValueTreeState& tree, const ParameterBase* element);
 
     // Opens a new undo step. The tree records host-parameter changes on its own timer, so an edit

@@ -113,6 +113,9 @@ TEST_F(ParameterAccessTest, FeedbackIsReadWithinTheElementsValuesOnly)
 
     EXPECT_FALSE(ParameterAccess::feedbackOf(tree(), processor.element(Id::amount)).hasValues());
     EXPECT_FALSE(ParameterAccess::feedbackOf(tree(), nullptr).hasValues());
+    // Same id as the kernel's one-value "Level", but four values of another list.
+    const ParameterUI foreign(Id::level, "Foreign", 4);
+    EXPECT_FALSE(ParameterAccess::feedbackOf(tree(), &foreign).hasValues());
     EXPECT_EQ(ParameterAccess::kernelOf(tree()), &processor.kernel);
 }
 
