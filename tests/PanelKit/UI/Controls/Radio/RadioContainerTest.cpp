@@ -136,8 +136,16 @@ TEST_F(RadioContainerTest, ShortColourListLeavesTheOtherButtonsInTheMainColour)
 {
     auto radio = makeRadio(Id::choice, {"a", "b", "c"});
     radio->setColors({Torval::orange});
+    const auto cellColour = [&](int index) {
+        const auto cell = radio->getButton(index).getBounds();
+        return render(*radio).getPixelAt(cell.getX() + 3, cell.getY() + 3);
+    };
+    radio->parameterChanged("Choice", 0.0f);
+    radio->update();
+    EXPECT_EQ(cellColour(0), Torval::orange);
     radio->parameterChanged("Choice", 2.0f);
     radio->update();
+    EXPECT_EQ(cellColour(2), Torval::blue);
     snapshot("radio-short-colour-list", {radio.get()});
 }
 

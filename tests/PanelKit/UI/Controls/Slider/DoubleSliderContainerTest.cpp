@@ -6,6 +6,8 @@
 #include "PanelKit/UI/Controls/ControlTestFixture.h"
 #include "support/NamedCase.h"
 
+#include <limits>
+
 namespace
 {
 
@@ -59,6 +61,14 @@ INSTANTIATE_TEST_SUITE_P(Frequencies, RangePositions,
                                            PitchCase{{"FourThousand"}, 4000.0f, 0.767f},
                                            PitchCase{{"Top"}, 20000.0f, 1.0f}),
                          testsupport::caseName);
+
+TEST(RangeOfNoWidth, PutsEveryFrequencyAtTheStart)
+{
+    const Parameter fixed(0, "Fixed", ParameterTemplate(440.0f, 440.0f, ParameterUnit::Hertz), 440.0f, 0);
+    EXPECT_EQ(DoubleSliderView::positionOf(fixed, 440.0f), 0.0f);
+    EXPECT_EQ(DoubleSliderView::positionOf(fixed, std::numeric_limits<float>::quiet_NaN()), 0.0f);
+    EXPECT_FLOAT_EQ(DoubleSliderView::frequencyAt(fixed, 0.7f), 440.0f);
+}
 
 TEST_F(DoubleSliderTest, LabelsReadWholeHertz)
 {
