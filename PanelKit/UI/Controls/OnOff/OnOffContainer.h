@@ -52,15 +52,13 @@ public:
     const juce::String& getOffText() const { return lookAndFeel.offText; }
     juce::ToggleButton& getButton() { return *button; }
 
+private:
+    bool forceSmall = false;
+
 protected:
     ButtonLookAndFeel lookAndFeel;
     std::unique_ptr<juce::ToggleButton> button;
     PendingValue pending;
     bool state = false;
-
-private:
-    bool forceSmall = false;
-
-protected:
     ParameterBinding binding{*this};
 };

@@ -24,7 +24,8 @@ juce::String hertzText(float frequency)
 } // namespace
 
 DoubleSliderView::DoubleSliderView(Parameter* low, Parameter* high)
-    : lowParameter(low), highParameter(high), segmentColours{Torval::green, Torval::blue, Torval::red}
+    : lowParameter(low), highParameter(high), lowId(low->getName()), highId(high->getName()),
+      segmentColours{Torval::green, Torval::blue, Torval::red}
 {
     for (auto* label : {&lowLabel, &highLabel})
     {
@@ -35,8 +36,6 @@ DoubleSliderView::DoubleSliderView(Parameter* low, Parameter* high)
     lowLabel.setJustificationType(juce::Justification::centredLeft);
     highLabel.setJustificationType(juce::Justification::centredRight);
 }
-
-DoubleSliderView::~DoubleSliderView() = default;
 
 float DoubleSliderView::positionOf(const Parameter& parameter, float frequency)
 {
@@ -67,9 +66,9 @@ bool DoubleSliderView::attach(juce::AudioProcessorValueTreeState& newTree)
 
 void DoubleSliderView::parameterChanged(const juce::String& id, float value)
 {
-    if (id == juce::String(lowParameter->getName()))
+    if (id == lowId)
         pendingLow.store(value);
-    else if (id == juce::String(highParameter->getName()))
+    else if (id == highId)
         pendingHigh.store(value);
 }
 

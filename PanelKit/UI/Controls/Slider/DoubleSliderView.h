@@ -31,7 +31,6 @@ public:
     };
 
     DoubleSliderView(Parameter* low, Parameter* high);
-    ~DoubleSliderView() override;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
@@ -75,6 +74,9 @@ private:
 
     Parameter* const lowParameter;
     Parameter* const highParameter;
+    // Kept for the listener calls, which may come on the audio thread and must not allocate.
+    const juce::String lowId;
+    const juce::String highId;
     juce::AudioProcessorValueTreeState* tree = nullptr;
     juce::RangedAudioParameter* lowHost = nullptr;
     juce::RangedAudioParameter* highHost = nullptr;
