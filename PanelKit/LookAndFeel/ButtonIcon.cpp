@@ -45,6 +45,29 @@ Builder ramp(float down, float bottom, float up, float back)
     };
 }
 
+// Two arrows one above the other, pointing right; with `lowerBackward` the lower one points left.
+// The shafts stop a line width short of the tips, so the heads stay sharp.
+Builder twoArrows(bool lowerBackward)
+{
+    return [=](ButtonIcon& icon, const Frame& f) {
+        const float a = 0.4f * (f.yB - f.yT);
+        const float y1 = f.yM - a;
+        const float y2 = f.yM + a;
+        chain(icon.lines, {{f.x0, y1}, {f.x1 - f.lw, y1}});
+        icon.filled.addTriangle(f.x1, y1, f.x1 - a, f.yM, f.x1 - a, f.yM - 2.0f * a);
+        if (lowerBackward)
+        {
+            chain(icon.lines, {{f.x0 + f.lw, y2}, {f.x1, y2}});
+            icon.filled.addTriangle(f.x0, y2, f.x0 + a, f.yM, f.x0 + a, f.yM + 2.0f * a);
+        }
+        else
+        {
+            chain(icon.lines, {{f.x0, y2}, {f.x1 - f.lw, y2}});
+            icon.filled.addTriangle(f.x1, y2, f.x1 - a, f.yM, f.x1 - a, f.yM + 2.0f * a);
+        }
+    };
+}
+
 const std::vector<std::pair<juce::String, Builder>>& builders()
 {
     static const std::vector<std::pair<juce::String, Builder>> all{
@@ -160,26 +183,8 @@ const std::vector<std::pair<juce::String, Builder>>& builders()
              chain(icon.lines, {{f.x1, f.yT}, {f.x1, f.yB}});
              icon.filled.addTriangle(f.x1, f.yM, f.x1 - a, f.yM - a, f.x1 - a, f.yM + a);
          }},
-        {"forward/forward",
-         [](ButtonIcon& icon, const Frame& f) {
-             const float a = 0.4f * (f.yB - f.yT);
-             const float y1 = f.yM - a;
-             const float y2 = f.yM + a;
-             chain(icon.lines, {{f.x0, y1}, {f.x1 - f.lw, y1}});
-             chain(icon.lines, {{f.x0, y2}, {f.x1 - f.lw, y2}});
-             icon.filled.addTriangle(f.x1, y1, f.x1 - a, f.yM, f.x1 - a, f.yM - 2.0f * a);
-             icon.filled.addTriangle(f.x1, y2, f.x1 - a, f.yM, f.x1 - a, f.yM + 2.0f * a);
-         }},
-        {"forward/backward",
-         [](ButtonIcon& icon, const Frame& f) {
-             const float a = 0.4f * (f.yB - f.yT);
-             const float y1 = f.yM - a;
-             const float y2 = f.yM + a;
-             chain(icon.lines, {{f.x0, y1}, {f.x1 - f.lw, y1}});
-             chain(icon.lines, {{f.x0 + f.lw, y2}, {f.x1, y2}});
-             icon.filled.addTriangle(f.x1, y1, f.x1 - a, f.yM, f.x1 - a, f.yM - 2.0f * a);
-             icon.filled.addTriangle(f.x0, y2, f.x0 + a, f.yM, f.x0 + a, f.yM + 2.0f * a);
-         }},
+        {"forward/forward", twoArrows(false)},
+        {"forward/backward", twoArrows(true)},
     };
     return all;
 }

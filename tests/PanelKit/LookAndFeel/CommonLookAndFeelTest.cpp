@@ -3,6 +3,7 @@
 
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "support/NamedCase.h"
+#include "tests/PanelKit/LookAndFeel/ScopedSizeScheme.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,10 @@
 namespace
 {
 
-// The scheme is process-wide: every test starts and ends at the values of a fresh process.
 class SizeScheme : public ::testing::Test
 {
 protected:
-    void SetUp() override { CommonLookAndFeel::resetValues(); }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
+    ScopedSizeScheme freshScheme;
 };
 
 struct Sizes : testsupport::NamedCase

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/PageSelector.h"
 
+#include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/LookAndFeel/Torval.h"
-#include "PanelKit/UI/ScopedSizeScheme.h"
 #include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class PageSelectorTest : public ::testing::Test
 protected:
     void SetUp() override { selector.init({"DOWN/STOP", "SEQUENCER"}, 1); }
 
-    ScopedSizeScheme sizeScheme;
+    ScopedSizeScheme sizeScheme{330.0f};
     RecordingPageDelegate delegate;
     PageSelector selector{&delegate};
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Page.h"
 
+#include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/UI/DriftEngineLayout.h"
-#include "PanelKit/UI/ScopedSizeScheme.h"
 #include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using Bounds = juce::Rectangle<int>;
 class PageTest : public ::testing::Test
 {
 protected:
-    ScopedSizeScheme sizeScheme;
+    ScopedSizeScheme sizeScheme{330.0f};
     driftlayout::Layout layout;
 };
 

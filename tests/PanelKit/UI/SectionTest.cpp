@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Section.h"
 
+#include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/UI/Controls/Meters/LEDContainer.h"
 #include "PanelKit/UI/Controls/OnOff/OnOffContainer.h"
 #include "PanelKit/UI/DriftEngineLayout.h"
-#include "PanelKit/UI/ScopedSizeScheme.h"
 #include "support/NamedCase.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ using Bounds = juce::Rectangle<int>;
 class SectionTest : public ::testing::Test
 {
 protected:
-    ScopedSizeScheme sizeScheme;
+    ScopedSizeScheme sizeScheme{330.0f};
     Bounds boundsOf(int id) { return layout.containers.at(id)->getBounds(); }
 
     driftlayout::Layout layout;

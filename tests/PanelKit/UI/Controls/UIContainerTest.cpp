@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Controls/UIContainer.h"
 
+#include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
+#include "PanelKit/UI/StandInContainer.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "SignalKit/Common/Parameters/ParameterUI.h"
-#include "PanelKit/UI/ScopedSizeScheme.h"
 #include "support/GuiTestSupport.h"
 #include "support/NamedCase.h"
-#include "PanelKit/UI/StandInContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ struct WatchedIcon : IconPath
 class UIContainerTest : public ::testing::Test
 {
 protected:
-    ScopedSizeScheme sizeScheme;
+    ScopedSizeScheme sizeScheme{330.0f};
     Parameter speed{10, "TimeStopSpeed", ParameterTemplate(0.0f, 1.0f, ParameterUnit::Percent), 0.5f, 1};
     ParameterUI progress{9, "SlowDownProgressBar", 1};
     RecordingDelegate delegate;
