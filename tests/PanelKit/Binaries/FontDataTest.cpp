@@ -12,12 +12,7 @@
 namespace
 {
 
-const juce::File resourcesFolder = juce::File(__FILE__)
-                                       .getParentDirectory()
-                                       .getParentDirectory()
-                                       .getParentDirectory()
-                                       .getParentDirectory()
-                                       .getChildFile("PanelKit/Binaries/Resources");
+const juce::File resourcesFolder(DRIFT_EMBEDDED_RESOURCES);
 
 struct Resource : testsupport::NamedCase
 {
