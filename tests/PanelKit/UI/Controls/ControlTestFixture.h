@@ -18,6 +18,10 @@ class ControlTest : public ::testing::Test
 protected:
     using Id = ControlTestParameterList::Id;
 
+    ControlTest() = default;
+    // Over a kernel with elements of its own.
+    explicit ControlTest(ControlTestKernel* kernel) : processor(kernel) {}
+
     void SetUp() override
     {
         CommonLookAndFeel::initValues(330.0f, false, true);
