@@ -59,9 +59,12 @@ juce::Path CurveSequencerStepFooter::modeIcon(CurveMode mode, float width, float
     const float middle = (top + bottom) * 0.5f;
     const float radius = size / 5.0f;
 
-    // A half circle of the icon's radius, as an arc around `centre` between two angles.
-    const auto halfCircle = [radius](juce::Path& path, juce::Point<float> centre, float from, float to) {
-        path.addCentredArc(centre.x, centre.y, radius, radius, 0.0f, from, to, true);
+    // Half circles outside both ends of a transition from `from` to `to`, then the transition's
+    // start.
+    const auto transitionEnds = [radius](juce::Path& path, juce::Point<float> from, juce::Point<float> to) {
+        path.addCentredArc(from.x, from.y, radius, radius, 0.0f, 0.0f, -pi, true);
+        path.addCentredArc(to.x, to.y, radius, radius, 0.0f, pi, 0.0f, true);
+        path.startNewSubPath(from);
     };
 
     juce::Path icon;
@@ -74,9 +77,7 @@ juce::Path CurveSequencerStepFooter::modeIcon(CurveMode mode, float width, float
         icon.lineTo(right, bottom);
         break;
     case line:
-        halfCircle(icon, {left, middle}, 0.0f, -pi);
-        halfCircle(icon, {right, middle}, pi, 0.0f);
-        icon.startNewSubPath(left, middle);
+        transitionEnds(icon, {left, middle}, {right, middle});
         icon.lineTo(right, middle);
         break;
     case rampUp:
@@ -88,9 +89,7 @@ juce::Path CurveSequencerStepFooter::modeIcon(CurveMode mode, float width, float
         icon.lineTo(right, bottom);
         break;
     case smooth:
-        halfCircle(icon, {left, bottom}, 0.0f, -pi);
-        halfCircle(icon, {right, top}, pi, 0.0f);
-        icon.startNewSubPath(left, bottom);
+        transitionEnds(icon, {left, bottom}, {right, top});
         for (int i = 0; i <= 10; ++i)
         {
             const float t = static_cast<float>(i) / 10.0f;

@@ -314,6 +314,8 @@ TEST_F(CurveSequencerTest, OutOfContractSettingsAreHeldOrIgnored)
     screen.click({126.0f, 108.0f});
     EXPECT_NEAR(stepValue(2), 0.5f, 0.01f);
     EXPECT_EQ(stepValue(10), 1.0f);
+    few->getStep(0).setCurve(3); // a step without a curve parameter
+    EXPECT_EQ(stepMode(0), 1.0f);
 
     auto sequencer = makeSequencer();
     sequencer->setSequencerLength(0);
@@ -331,6 +333,28 @@ TEST_F(CurveSequencerTest, OutOfContractSettingsAreHeldOrIgnored)
     sequencer->update();
     EXPECT_EQ(sequencer->getStep(1).getCurveMode(), 0);
     render(*sequencer);
+}
+
+TEST_F(CurveSequencerTest, ResetPutsEveryStepAtTheGridsReference)
+{
+    auto sequencer = makeSequencer();
+    sequencer->setReferecenceValues(0.5f, 0.25f);
+    EXPECT_NEAR(*sequencer->getGrid().getLinePosition(3), 76.56f, 0.01f); // "1/2" halfway up
+    sequencer->reset();
+    for (int step = 0; step < 16; ++step)
+        EXPECT_EQ(stepValue(step), 0.5f) << step;
+}
+
+TEST_F(CurveSequencerTest, StepsRangeMapsTheShownValuesOntoPartOfTheParameter)
+{
+    auto sequencer = makeSequencer();
+    setStepValue(1, 0.5f);
+    sequencer->setStepsRange(0.0f, 0.5f);
+    sequencer->update();
+    EXPECT_FLOAT_EQ(sequencer->getStep(1).getValue(), 1.0f);
+    testsupport::OnScreen screen(*sequencer);
+    screen.click(at(1, 0.5f));
+    EXPECT_NEAR(stepValue(1), 0.25f, 0.01f);
 }
 
 TEST_F(CurveSequencerTest, StepsStoreHostChangesWithoutTheHeap)
