@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EditorTestDesign.h"
 
+#include "PanelKit/Binaries/FontData.h"
 #include "PanelKit/UI/PluginHeader.h"
 #include "support/GuiTestSupport.h"
 #include "support/NamedCase.h"
@@ -29,7 +30,10 @@ protected:
 // an alert over it, and its second page with a section greyed.
 TEST_P(EditorScreenshotTest, PagesAboutAndAlert)
 {
-    open().setSize(GetParam().width, GetParam().height);
+    auto* logoDesign = new EditorTestDesign();
+    logoDesign->appLogo = juce::parseXML(juce::String::fromUTF8(FontData::TORVAL_svg));
+    open(logoDesign).setSize(GetParam().width, GetParam().height);
+    shoot("opened");
     auto& header = editor->getHeader();
     header.setHelpAddress("https://help.example/drift");
     header.setLatestVersion("1.4.0");

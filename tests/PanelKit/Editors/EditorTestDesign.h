@@ -78,7 +78,10 @@ public:
         return {mutableGroup};
     }
 
+    juce::XmlElement* getAppLogo() override { return appLogo.get(); }
+
     bool withSecondPage;
+    std::unique_ptr<juce::XmlElement> appLogo;
     std::vector<ParameterGroup*> groups;
     MutableGroup* mutableGroup = new MutableGroup(TestId::choice, {{TestId::low}, {TestId::high}});
     bool handedOut = false;
