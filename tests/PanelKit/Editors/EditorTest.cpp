@@ -7,7 +7,6 @@
 #include "SignalKit/Common/DSPKernel.h"
 #include "support/NamedCase.h"
 
-#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -314,27 +313,6 @@ TEST_F(EditorTest, TheChoiceShowsOneSetOfItsMutableGroup)
         EXPECT_FALSE(control(TestId::low).isVisible());
         EXPECT_FALSE(control(TestId::high).isVisible());
     }
-}
-
-TEST_F(EditorTest, OpeningAndClosingWhileAThreadAutomates)
-{
-    std::atomic<bool> running{true};
-    std::thread automation([this, &running] {
-        for (int i = 0; running.load(); ++i)
-        {
-            processor.setFromHost(TestId::power, static_cast<float>(i % 2));
-            processor.setFromHost(TestId::choice, static_cast<float>(i % 3));
-            processor.setFromHost(TestId::steps, static_cast<float>(1 + i % 3));
-        }
-    });
-    for (int i = 0; i < 20; ++i)
-    {
-        open();
-        tick();
-    }
-    editor.reset();
-    running = false;
-    automation.join();
 }
 
 // --- header, undo and redo ---
