@@ -27,6 +27,12 @@ bool isUsableHeight(float height)
 // The design is drawn for a window of this height.
 constexpr float designHeight = 360.0f;
 
+// A scaled width that stays visible: never below one pixel.
+float atLeastOnePixel(float width)
+{
+    return static_cast<float>(std::max(1.0, static_cast<double>(width)));
+}
+
 } // namespace
 
 void CommonLookAndFeel::resetValues()
@@ -73,17 +79,6 @@ juce::Font CommonLookAndFeel::getTitleFont()
     const auto font = getValueFont();
     return font.withHeight(font.getHeight() * 1.5f);
 }
-
-namespace
-{
-
-// A scaled width that stays visible: never below one pixel.
-float atLeastOnePixel(float width)
-{
-    return static_cast<float>(std::max(1.0, static_cast<double>(width)));
-}
-
-} // namespace
 
 float CommonLookAndFeel::getLineWidth()
 {

@@ -16,8 +16,8 @@ constexpr float greyAlpha = 0.4f;
 constexpr int curveSteps = 20;
 constexpr int waveSteps = 40;
 
-// One period (t from 0 to 1) of each oscillator at list position Oscillators, as a height from the
-// middle `m` with amplitude `a` (negative: upwards).
+// The height of `oscillator` at point i (t = i / waveSteps) of one period, around the middle m with
+// amplitude a (negative: upwards). The square rests at the middle at both ends.
 float oscillatorPoint(int oscillator, int i, float t, float duty, float m, float a)
 {
     switch (oscillator)

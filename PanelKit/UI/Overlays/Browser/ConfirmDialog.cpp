@@ -82,13 +82,12 @@ void ConfirmDialog::visibilityChanged()
 
 void ConfirmDialog::resized()
 {
-    const auto w = static_cast<float>(getWidth());
-    const auto h = static_cast<float>(getHeight());
-    contentArea = {0.3f * w, 0.4f * h, 0.4f * w, 0.2f * h};
-    const auto cx = contentArea.getX();
-    const auto cy = contentArea.getY();
-    const auto cw = contentArea.getWidth();
-    const auto e = 0.1f * h;
+    const auto content = placeContent(0.3f, 0.4f, 0.4f, 0.2f);
+    const auto cx = content.getX();
+    const auto cy = content.getY();
+    const auto cw = content.getWidth();
+    // Half the content's height: the question above, the buttons below.
+    const auto e = content.getHeight() / 2.0f;
     const auto f = 0.1f * e;
 
     label->setBounds(truncatedBounds(cx, cy, cw, e - f / 2.0f));

@@ -14,3 +14,11 @@ void Dialog::paint(juce::Graphics& g)
     g.fillRoundedRectangle(box.withWidth(std::max(0.0f, box.getWidth())).withHeight(std::max(0.0f, box.getHeight())),
                            corner);
 }
+
+juce::Rectangle<float> Dialog::placeContent(float left, float top, float width, float height)
+{
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    contentArea = {left * w, top * h, width * w, height * h};
+    return contentArea;
+}

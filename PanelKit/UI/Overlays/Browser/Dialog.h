@@ -17,6 +17,9 @@ public:
     juce::Rectangle<float> getContentArea() const { return contentArea; }
 
 protected:
+    // Places the content area at these fractions of the dialog's width and height; returns it.
+    juce::Rectangle<float> placeContent(float left, float top, float width, float height);
+
     PresetButtonLookAndFeel lookAndFeel;
     juce::Rectangle<float> contentArea;
 };

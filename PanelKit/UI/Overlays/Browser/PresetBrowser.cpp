@@ -21,6 +21,8 @@ std::vector<PresetObject*> asObjects(const std::vector<Element*>& elements)
 
 PresetBrowser::PresetBrowser(std::vector<juce::String> designCategories, bool showPackInformation)
     : categoriesSelector(std::make_unique<CategoriesSelector>()),
+      showPackInfo(showPackInformation),
+      categories(std::move(designCategories)),
       packView(std::make_unique<PresetPackInfoView>()),
       directoryModel(std::make_unique<BrowserListBoxModel>()),
       presetModel(std::make_unique<BrowserListBoxModel>()),
@@ -34,8 +36,6 @@ PresetBrowser::PresetBrowser(std::vector<juce::String> designCategories, bool sh
       confirmDialog(std::make_unique<ConfirmDialog>(this)),
       saveAsDialog(std::make_unique<SaveAsDialog>(this))
 {
-    categories = std::move(designCategories);
-    showPackInfo = showPackInformation;
     if (showPackInfo)
         addAndMakeVisible(*packView);
 

@@ -110,13 +110,12 @@ void SaveAsDialog::visibilityChanged()
 
 void SaveAsDialog::resized()
 {
-    const auto w = static_cast<float>(getWidth());
-    const auto h = static_cast<float>(getHeight());
-    contentArea = {0.25f * w, 0.3f * h, 0.5f * w, 0.4f * h};
-    const auto cx = contentArea.getX();
-    const auto cy = contentArea.getY();
-    const auto cw = contentArea.getWidth();
-    const auto r = contentArea.getHeight() / 4.0f;
+    const auto content = placeContent(0.25f, 0.3f, 0.5f, 0.4f);
+    const auto cx = content.getX();
+    const auto cy = content.getY();
+    const auto cw = content.getWidth();
+    // Four bands: title, name, categories, buttons.
+    const auto r = content.getHeight() / 4.0f;
 
     label->setBounds(truncatedBounds(cx, cy + 0.05f * r, cw, 0.9f * r));
     nameField->setBounds(truncatedBounds(cx, cy + r + 0.05f * r, cw, 0.9f * r));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Preset/PresetDirectory.h"
 #include "PanelKit/UI/Overlays/Browser/PresetBrowser.h"
+#include "tests/PanelKit/LookAndFeel/ScopedSizeScheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -92,13 +92,6 @@ struct BrowserContent
     // Declared last, so the presets go before the directories they register in.
     std::vector<std::unique_ptr<Preset>> presets;
 };
-
-// The browser as this effect's editor (1000 × 330, a page selector) shows it below its header.
-inline void useEditorSizeScheme(float editorHeight = 330.0f)
-{
-    CommonLookAndFeel::initValues(330.0f, false, true);
-    CommonLookAndFeel::setCurrentWindowHeight(editorHeight);
-}
 
 inline void pumpMessages(int milliseconds = 30)
 {

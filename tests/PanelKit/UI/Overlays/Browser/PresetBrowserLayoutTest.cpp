@@ -23,8 +23,7 @@ struct BrowserLayout : testsupport::NamedCase
 class PresetBrowserLayout : public ::testing::TestWithParam<BrowserLayout>
 {
 protected:
-    void SetUp() override { useEditorSizeScheme(); }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
+    const ScopedSizeScheme sizes{330.0f};
 };
 
 TEST_P(PresetBrowserLayout, PartsSitAtTheirTruncatedPlaces)
@@ -62,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 class PresetBrowserCategories : public ::testing::Test
 {
 protected:
-    void SetUp() override { useEditorSizeScheme(); }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
+    const ScopedSizeScheme sizes{330.0f};
 };
 
 TEST_F(PresetBrowserCategories, OneBandPerCategoryRowUnderTheDirectories)

@@ -103,13 +103,11 @@ struct EditorSize : testsupport::NamedCase
 class PresetBrowserScreenshots : public ::testing::TestWithParam<EditorSize>
 {
 protected:
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
-
     void shoot(std::vector<juce::String> categories, bool packInfo, const juce::String& what,
                const std::function<void(PresetBrowser&)>& prepare)
     {
         const auto& size = GetParam();
-        useEditorSizeScheme(static_cast<float>(size.height));
+        const ScopedSizeScheme sizes(static_cast<float>(size.height));
         PresetBrowser browser(std::move(categories), packInfo);
         EditorStandIn editor(browser, size.width, size.height, size.overlay);
         browser.setDirectories(content.directoryList());

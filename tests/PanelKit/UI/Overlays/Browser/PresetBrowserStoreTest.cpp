@@ -91,7 +91,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isReady());
-        useEditorSizeScheme();
         ASSERT_TRUE(writePresetFile(userPresetsFolder().getChildFile("Bass.tsprs"), {"bass"}, {{"Gain", 3.0f}}));
         delegate.tree = makeDefaultState(list);
         store = std::make_unique<PresetManager>("tsprs", PresetManager::PresetsBinData{}, "Default", nullptr);
@@ -103,11 +102,7 @@ protected:
         pumpMessages();
     }
 
-    void TearDown() override
-    {
-        screen.reset();
-        CommonLookAndFeel::resetValues();
-    }
+    void TearDown() override { screen.reset(); }
 
     void click(juce::Component& component)
     {
@@ -130,6 +125,7 @@ protected:
         return userPresetsFolder().getChildFile(fileName).loadFileAsString();
     }
 
+    const ScopedSizeScheme sizes{330.0f};
     ScopedTemporaryHome home;
     TestParameterList list;
     juce::String favourites;

@@ -22,7 +22,6 @@ class BrowserUser
 public:
     BrowserUser()
     {
-        useEditorSizeScheme();
         browser.setDelegate(&delegate);
         browser.setBounds(0, 0, 1000, 298);
         browser.setDirectories(content.directories());
@@ -31,11 +30,7 @@ public:
         pumpMessages();
     }
 
-    ~BrowserUser()
-    {
-        screen.reset();
-        CommonLookAndFeel::resetValues();
-    }
+    ~BrowserUser() { screen.reset(); }
 
     void clickDirectoryRow(int row) { screen->click({150.0f, 33.0f + 26.0f * static_cast<float>(row) + 13.0f}); }
     void clickPresetRow(int row) { screen->click({700.0f, 33.0f + 26.0f * static_cast<float>(row) + 13.0f}); }
@@ -85,6 +80,7 @@ public:
     bool actionsEnabled() { return browser.getSaveButton().isEnabled() && browser.getDeleteButton().isEnabled(); }
     bool actionsDisabled() { return !browser.getSaveButton().isEnabled() && !browser.getDeleteButton().isEnabled(); }
 
+    const ScopedSizeScheme sizes{330.0f};
     BrowserContent content;
     RecordingBrowserDelegate delegate;
     PresetBrowser browser{{}, false};

@@ -31,17 +31,10 @@ struct DescribedPack
 class PresetPackInfoViewTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        useEditorSizeScheme();
-        view.setBounds(4, 4, 291, 289);
-    }
-    void TearDown() override
-    {
-        UrlOpener::setLauncher({});
-        CommonLookAndFeel::resetValues();
-    }
+    void SetUp() override { view.setBounds(4, 4, 291, 289); }
+    void TearDown() override { UrlOpener::setLauncher({}); }
 
+    const ScopedSizeScheme sizes{330.0f};
     PresetPackInfoView view;
 };
 
