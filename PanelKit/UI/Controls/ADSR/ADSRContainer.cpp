@@ -119,7 +119,10 @@ void ADSRContainer::mouseDown(const juce::MouseEvent& event)
         if ((float)(i + 1) * columnWidth > x)
         {
             if (parameters[i] != nullptr)
-                delegate->onRightClickOnControl({ControlParameter(juce::String(parameters[i]->getName()), parameters[i])});
+            {
+                const juce::String rawId(parameters[i]->getName());
+                delegate->onRightClickOnControl({ControlParameter(rawId, parameters[i])});
+            }
             return;
         }
     }

@@ -232,6 +232,8 @@ void WaveshaperWindow::mouseDrag(const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown() || firstHost == nullptr || getWidth() <= 0 || getHeight() <= 0)
         return;
     const auto moved = event.getPosition() - pressPosition;
-    ParameterAccess::write(firstHost, firstAtPress + ((float)moved.y / ((float)getHeight() / (2.0f * range))) * -100.0f);
+    // 100 units of the first parameter per output unit, upwards; the full width adds the range.
+    const float pixelsPerUnit = (float)getHeight() / (2.0f * range);
+    ParameterAccess::write(firstHost, firstAtPress + ((float)moved.y / pixelsPerUnit) * -100.0f);
     ParameterAccess::write(secondHost, secondAtPress + (float)moved.x / ((float)getWidth() / range));
 }

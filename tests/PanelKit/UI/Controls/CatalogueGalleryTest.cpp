@@ -10,6 +10,7 @@
 #include "PanelKit/UI/Controls/Waveshaper/WaveshaperViewContainer.h"
 #include "PanelKit/UI/Controls/Wavetable/WavetableViewContainer.h"
 #include "PanelKit/UI/Controls/ControlTestFixture.h"
+#include "support/AllocationCounter.h"
 #include "support/NamedCase.h"
 
 #include <cmath>
@@ -20,8 +21,8 @@ namespace
 using Id = ControlTestParameterList::Id;
 
 // What the container builder does for these codes.
-std::unique_ptr<UIContainer> buildFromCode(UIType code, ParameterBase* parameter, const std::vector<ParameterBase*>& linked,
-                                           std::string name)
+std::unique_ptr<UIContainer> buildFromCode(UIType code, ParameterBase* parameter,
+                                           const std::vector<ParameterBase*>& linked, std::string name)
 {
     switch (code)
     {
@@ -191,6 +192,24 @@ INSTANTIATE_TEST_SUITE_P(Codes, CatalogueCodes,
                                            CodeCase{{"ADSR24"}, 2}, CodeCase{{"Waveshaper21"}, 3},
                                            CodeCase{{"TableWaveshaper27"}, 4}, CodeCase{{"Wavetable26"}, 5}),
                          testsupport::caseName);
+
+// Host automation reaches the listeners on the audio thread: they store the value and touch
+// nothing else, the heap included.
+TEST_F(CatalogueTest, ListenersStoreHostChangesWithoutTouchingTheHeap)
+{
+    StepSequencerStep step(processor.parameter(Id::stepValue), "Step01Value");
+    SimpleCurveContainer curve(processor.parameter(Id::curve), "Shape", nullptr, processor.parameter(Id::curveMode));
+    step.attach(tree());
+    curve.attach(tree());
+    const juce::String stepId("Step01Value"), curveId("CurveShape"), modeId("CurveNegative");
+
+    EXPECT_NO_ALLOCATION(step.parameterChanged(stepId, 0.4f));
+    EXPECT_NO_ALLOCATION(curve.parameterChanged(curveId, 0.4f));
+    EXPECT_NO_ALLOCATION(curve.parameterChanged(modeId, 1.0f));
+
+    curve.update();
+    EXPECT_TRUE(curve.getView().usesNegativeCurve());
+}
 
 TEST_F(CatalogueTest, Gallery)
 {

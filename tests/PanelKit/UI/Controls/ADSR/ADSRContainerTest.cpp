@@ -3,6 +3,7 @@
 // following the sliders, extra sliders narrower and titled, and the right-click by column.
 #include "PanelKit/UI/Controls/ADSR/ADSRContainer.h"
 #include "PanelKit/UI/Controls/ControlTestFixture.h"
+#include "PanelKit/UI/Controls/ViewTestSupport.h"
 
 namespace
 {
@@ -25,7 +26,10 @@ protected:
         envelope->setSize(400, 200);
         return envelope;
     }
-    std::unique_ptr<ADSRContainer> makeStages() { return makeEnvelope(Id::attack, {Id::decay, Id::sustain, Id::release}); }
+    std::unique_ptr<ADSRContainer> makeStages()
+    {
+        return makeEnvelope(Id::attack, {Id::decay, Id::sustain, Id::release});
+    }
     std::unique_ptr<ADSRContainer> makeWithVelocity()
     {
         return makeEnvelope(Id::attack, {Id::decay, Id::sustain, Id::release, Id::ampVelocity});
@@ -102,10 +106,7 @@ TEST(ADSROutline, StagesAtZeroEncloseNoArea)
 TEST(ADSROutline, FullStagesReachTheTopAndTheBottomRight)
 {
     juce::Path outline = ADSRShape::outline(400.0f, 200.0f, 1.0f, 1.0f, 1.0f, 1.0f);
-    std::vector<juce::Point<float>> points;
-    for (juce::Path::Iterator it(outline); it.next();)
-        if (it.elementType != juce::Path::Iterator::closePath)
-            points.push_back({it.x1, it.y1});
+    const auto points = pointsOf(outline);
     const std::vector<juce::Point<float>> expected{{0.0f, 200.0f}, {100.0f, 0.0f}, {200.0f, 0.0f}, {300.0f, 0.0f},
                                                    {400.0f, 200.0f}};
     EXPECT_EQ(points, expected);

@@ -3,6 +3,7 @@
 // click, the position dots, and the range switch that is shown at the next tick unless fixed.
 #include "PanelKit/UI/Controls/Curve/SimpleCurveContainer.h"
 #include "PanelKit/UI/Controls/ControlTestFixture.h"
+#include "PanelKit/UI/Controls/ViewTestSupport.h"
 #include "support/NamedCase.h"
 
 #include <cmath>
@@ -12,15 +13,6 @@ namespace
 {
 
 using Id = ControlTestParameterList::Id;
-
-// Every point of the path, in order.
-std::vector<juce::Point<float>> pointsOf(const juce::Path& path)
-{
-    std::vector<juce::Point<float>> points;
-    for (juce::Path::Iterator it(path); it.next();)
-        points.push_back({it.x1, it.y1});
-    return points;
-}
 
 class SimpleCurveTest : public ControlTest
 {
@@ -235,36 +227,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{{"MoreThanTwo"}, {Id::positions, Id::curveMode, Id::onOff}, true, true}),
     testsupport::caseName);
 
-// Counts the paints of the curve and its children.
-class WatchedCurve : public SimpleCurveContainer
-{
-public:
-    using SimpleCurveContainer::SimpleCurveContainer;
-    void paint(juce::Graphics& g) override
-    {
-        SimpleCurveContainer::paint(g);
-        ++paints;
-    }
-    int paints = 0;
-};
-
 TEST_F(SimpleCurveTest, SwitchChangesTheRangeAndIsRedrawnAtTheNextTick)
 {
-    WatchedCurve curve(processor.parameter(Id::curve), "Shape", nullptr, processor.parameter(Id::curveMode));
+    PaintWatched<SimpleCurveContainer> curve(processor.parameter(Id::curve), "Shape", nullptr,
+                                             processor.parameter(Id::curveMode));
     curve.attach(tree());
     curve.setSize(300, 300);
     testsupport::OnScreen screen(curve);
-    auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil(150); };
     curve.update();
-    settle();
+    settlePaints();
     const int before = curve.paints;
     EXPECT_FALSE(curve.getView().usesNegativeCurve());
 
     processor.setFromHost(Id::curveMode, 1.0f);
-    settle();
+    settlePaints();
     EXPECT_EQ(curve.paints, before);
     curve.update();
-    settle();
+    settlePaints();
     EXPECT_TRUE(curve.getView().usesNegativeCurve());
     EXPECT_GT(curve.paints, before);
 }

@@ -4,6 +4,7 @@
 // what the sequencer pushes, and bad pushes are ignored.
 #include "PanelKit/UI/Controls/StepSequencer/StepSequencerContainer.h"
 #include "PanelKit/UI/Controls/ControlTestFixture.h"
+#include "PanelKit/UI/Controls/ViewTestSupport.h"
 #include "support/NamedCase.h"
 
 #include <limits>
@@ -147,6 +148,22 @@ TEST_F(StepSequencerTest, StepOutsideTheTreeIgnoresPresses)
     EXPECT_FLOAT_EQ(stranger.getDSPValue(), 0.0f);
 }
 
+// 1 - y/h at no height is not a number.
+TEST_F(StepSequencerTest, StepWithoutHeightIgnoresDrags)
+{
+    auto sequencer = makePair();
+    auto& step = sequencer->getStep(0);
+    step.setSize(100, 0);
+    auto event = [&step](juce::Point<float> at, juce::Point<float> pressedAt) {
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &step, &step,
+                                juce::Time::getCurrentTime(), pressedAt, juce::Time::getCurrentTime(), 1, false);
+    };
+    step.mouseDown(event({50.0f, 0.0f}, {50.0f, 0.0f}));
+    step.mouseDrag(event({50.0f, -40.0f}, {50.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(processor.value(Id::stepValue), 0.0f);
+}
+
 TEST_F(StepSequencerTest, LengthShowsThatManyStepsEachItsShareOfTheInnerWidth)
 {
     auto sequencer = makeSixteen();
@@ -237,37 +254,23 @@ TEST_F(StepSequencerTest, FlashFadesOverTenTicksThenEnds)
     EXPECT_FLOAT_EQ(flashOf(sequencer->getStep(3)).front(), 0.8f);
 }
 
-// Counts the paints the window system asks of a step.
-class WatchedStep : public StepSequencerStep
-{
-public:
-    using StepSequencerStep::StepSequencerStep;
-    void paint(juce::Graphics& g) override
-    {
-        StepSequencerStep::paint(g);
-        ++paints;
-    }
-    int paints = 0;
-};
-
 TEST_F(StepSequencerTest, ValueSetOnAnotherThreadIsRepaintedAtTheTick)
 {
-    WatchedStep step(processor.parameter(Id::stepValue), "Step01Value");
+    PaintWatched<StepSequencerStep> step(processor.parameter(Id::stepValue), "Step01Value");
     step.attach(tree());
     step.setSize(40, 100);
     testsupport::OnScreen screen(step);
-    auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil(150); };
     step.update();
-    settle();
+    settlePaints();
     const int before = step.paints;
 
     std::thread audio([this] { processor.setFromHost(Id::stepValue, 0.6f); });
     audio.join();
-    settle();
+    settlePaints();
     EXPECT_EQ(step.paints, before);
 
     step.update();
-    settle();
+    settlePaints();
     EXPECT_GT(step.paints, before);
     const auto picture = render(step);
     EXPECT_NE(picture.getPixelAt(20, 60), picture.getPixelAt(20, 30)) << "the bar reaches 60 % of the height";

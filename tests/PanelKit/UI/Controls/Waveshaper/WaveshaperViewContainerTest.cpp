@@ -3,6 +3,7 @@
 // out, and the two-parameter drag that exists only with both linked parameters.
 #include "PanelKit/UI/Controls/Waveshaper/WaveshaperViewContainer.h"
 #include "PanelKit/UI/Controls/ControlTestFixture.h"
+#include "PanelKit/UI/Controls/ViewTestSupport.h"
 #include "support/NamedCase.h"
 
 #include <cmath>
@@ -13,14 +14,6 @@ namespace
 
 using Id = ControlTestParameterList::Id;
 using Algorithm = WaveshaperWindow::Algorithm;
-
-std::vector<juce::Point<float>> pointsOf(const juce::Path& path)
-{
-    std::vector<juce::Point<float>> points;
-    for (juce::Path::Iterator it(path); it.next();)
-        points.push_back({it.x1, it.y1});
-    return points;
-}
 
 // The curve of one type in a 320 × 320 window: 100 pixels per unit, the centre at 160.
 std::vector<juce::Point<float>> curveOf(Algorithm algorithm, float drive = 1.0f, float depth = 0.0f,
