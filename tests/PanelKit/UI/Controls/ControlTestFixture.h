@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/LookAndFeel/Torval.h"
 #include "PanelKit/UI/Controls/UIContainerDelegate.h"
 #include "PanelKit/UI/Controls/ControlTestProcessor.h"
@@ -11,19 +12,12 @@
 
 #include <vector>
 
-// The size scheme of this effect's editor (330 high, page selector, no keyboard) at its first
-// size, a processor over the test kernel in a home of its own, and what the controls' tests share.
+// The size scheme of this effect's editor at its first size, a processor over the test kernel in a
+// home of its own, and what the controls' tests share.
 class ControlTest : public ::testing::Test
 {
 protected:
     using Id = ControlTestParameterList::Id;
-
-    void SetUp() override
-    {
-        CommonLookAndFeel::initValues(330.0f, false, true);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-    void TearDown() override { CommonLookAndFeel::resetValues(); }
 
     juce::AudioProcessorValueTreeState& tree() { return processor.getParameterTree(); }
 
@@ -49,6 +43,7 @@ protected:
         return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
     }
 
+    ScopedSizeScheme scheme{330.0f};
     ScopedTemporaryHome home;
     ControlTestProcessor processor;
 };

@@ -284,7 +284,14 @@ TEST_F(MeterTest, Pictures)
     processor.kernel.publish(Id::stereo, 0, 0.3f);
     processor.kernel.publish(Id::stereo, 1, 0.8f);
     stereo.update();
-    snapshot("meter-and-lamps", {&lamps, &stereo});
+    LEDContainer greyLamps(processor.display(Id::lamps), "Lamps");
+    greyLamps.setLEDCount(4);
+    greyLamps.attach(tree());
+    greyLamps.setSize(40, 100);
+    greyLamps.setIsGrey(true);
+    greyLamps.checkState();
+    greyLamps.update();
+    snapshot("meter-and-lamps", {&lamps, &greyLamps, &stereo});
 }
 
 } // namespace
