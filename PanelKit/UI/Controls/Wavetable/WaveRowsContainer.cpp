@@ -81,7 +81,6 @@ void WaveRowsContainer::setIsGrey(bool grey)
 {
     UIContainer::setIsGrey(grey);
     buttonLook.isGrey = grey;
-    window->setGrey(grey);
     positionSlider->setIsGrey(grey);
     secondSlider->setIsGrey(grey);
     modeButton.repaint();

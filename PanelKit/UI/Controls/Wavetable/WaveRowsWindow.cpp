@@ -18,7 +18,7 @@ bool same(float a, float b)
 } // namespace
 
 WaveRowsWindow::WaveRowsWindow(size_t maximumStacked, bool stacked, bool followsData)
-    : mainColor(Torval::blue), maximumStackedWaves(maximumStacked), followsDataFlag(followsData),
+    : maximumStackedWaves(maximumStacked), followsDataFlag(followsData), mainColor(Torval::blue),
       stackedMode(stacked)
 {
 }

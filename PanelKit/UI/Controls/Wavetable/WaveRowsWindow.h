@@ -15,7 +15,8 @@ class ParameterBase;
 // the kernel's live table position, interpolated between its two neighbouring rows, in white;
 // in stacked (3D) mode over a few rows of the table drawn one above the other, the first lowest.
 // A press or drag sets the first parameter from the height (0 at the bottom, 100 at the top) and
-// the second from the x position (-100 to 100); a press opens an undo step.
+// the second from the x position (-100 to 100); a press opens an undo step. Greying leaves the
+// drawing as it is.
 class WaveRowsWindow : public juce::Component
 {
 public:
@@ -42,7 +43,6 @@ public:
     // On every tick: takes up a new table, position or second value, and repaints on a change.
     void update();
     void setMainColor(juce::Colour colour) { mainColor = colour; }
-    void setGrey(bool grey) { isGrey = grey; }
 
     bool isStacked() const { return stackedMode; }
     size_t getRows() const { return rows; }
@@ -64,9 +64,6 @@ protected:
     // Drawn under the current wave in 2D.
     virtual void paintFlatBackground(juce::Graphics&) {}
 
-    bool isGrey = false;
-    juce::Colour mainColor;
-
 private:
     void takeTable();
     juce::Point<float> toScreen(float x, float value, float depth) const;
@@ -75,6 +72,7 @@ private:
 
     const size_t maximumStackedWaves;
     const bool followsDataFlag;
+    juce::Colour mainColor;
     juce::AudioProcessorValueTreeState* tree = nullptr;
     juce::RangedAudioParameter* firstHost = nullptr;
     juce::RangedAudioParameter* secondHost = nullptr;
