@@ -30,8 +30,16 @@ public:
     int paints = 0;
 };
 
-// Lets the window system carry out the repaints asked for so far.
-inline void settlePaints()
+// Lets the window system carry out the repaints asked for so far: returns once 150 ms have passed
+// without a new paint of `watched` (a window's first paints may come late on a busy machine).
+template <typename Control>
+void settlePaints(const PaintWatched<Control>& watched)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(150);
+    for (int round = 0; round < 20; ++round)
+    {
+        const int before = watched.paints;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(150);
+        if (watched.paints == before)
+            return;
+    }
 }

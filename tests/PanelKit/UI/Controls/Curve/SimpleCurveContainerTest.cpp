@@ -235,15 +235,15 @@ TEST_F(SimpleCurveTest, SwitchChangesTheRangeAndIsRedrawnAtTheNextTick)
     curve.setSize(300, 300);
     testsupport::OnScreen screen(curve);
     curve.update();
-    settlePaints();
+    settlePaints(curve);
     const int before = curve.paints;
     EXPECT_FALSE(curve.getView().usesNegativeCurve());
 
     processor.setFromHost(Id::curveMode, 1.0f);
-    settlePaints();
+    settlePaints(curve);
     EXPECT_EQ(curve.paints, before);
     curve.update();
-    settlePaints();
+    settlePaints(curve);
     EXPECT_TRUE(curve.getView().usesNegativeCurve());
     EXPECT_GT(curve.paints, before);
 }

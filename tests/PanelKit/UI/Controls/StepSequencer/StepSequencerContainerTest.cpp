@@ -261,16 +261,16 @@ TEST_F(StepSequencerTest, ValueSetOnAnotherThreadIsRepaintedAtTheTick)
     step.setSize(40, 100);
     testsupport::OnScreen screen(step);
     step.update();
-    settlePaints();
+    settlePaints(step);
     const int before = step.paints;
 
     std::thread audio([this] { processor.setFromHost(Id::stepValue, 0.6f); });
     audio.join();
-    settlePaints();
+    settlePaints(step);
     EXPECT_EQ(step.paints, before);
 
     step.update();
-    settlePaints();
+    settlePaints(step);
     EXPECT_GT(step.paints, before);
     const auto picture = render(step);
     EXPECT_NE(picture.getPixelAt(20, 60), picture.getPixelAt(20, 30)) << "the bar reaches 60 % of the height";
