@@ -25,6 +25,9 @@ constexpr int timeStopSeconds = 2;
 constexpr int sequencerSeconds = 8;
 constexpr float engineFadeMilliseconds = 5.0f;
 
+// The host's beat agrees with the kernel's own count within this many samples' worth.
+constexpr double beatAgreement = 1.0;
+
 // Crossover pitch (a MIDI note number) to Hz.
 constexpr float pitchToHzScale = 8.175799369812012f;
 constexpr float pitchToHzExponent = 0.0577622652053833f;
@@ -271,16 +274,22 @@ unsigned long RuvuReduzazDSPKernel::processedChannels() const
 void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, long bus)
 {
     ScopedDenormalFlush flush;
-    // Every sub-block gets the beat of its own first sample, counted sample by sample from the
-    // host's as the clocks count, so it is processed as a call of its own size would be. The
-    // count goes past the last sub-block only when the host gives no usable beat to start from.
-    if (!std::isfinite(musicalContext.beatPosition))
-        timeline.skip(timelineLag, timelineLagStep);
+    // Every sub-block gets the beat of its own first sample, counted sample by sample as the
+    // clocks count, so it is processed as a call of its own size would be. The count goes on
+    // from call to call while the host's beat agrees with it: the host's own arithmetic rounds
+    // differently at each block size, and a loop restart that falls exactly between two samples
+    // would land a sample earlier or later. A beat that disagrees (a start, a seek, a host that
+    // integrates a tempo ramp) is taken as it is.
+    timeline.skip(timelineLag, timelineLagStep);
     timelineLag = 0;
+    const double counted = timeline.getBeatPosition();
     timeline.update(musicalContext);
     const double quarterPerSample =
         isUsableSampleRate(sampleRate) ? timeline.quarterNotesPerSample(sampleRate) : 0.0;
     timeline.skip(offset, quarterPerSample);
+    const bool agrees = std::fabs(timeline.getBeatPosition() - counted) <= beatAgreement * quarterPerSample;
+    if (std::isfinite(musicalContext.beatPosition) && agrees)
+        timeline.setBeatPosition(counted);
     MusicalContextStruct context = musicalContext;
     context.tempo = timeline.getTempo();
     while (frames > 0)

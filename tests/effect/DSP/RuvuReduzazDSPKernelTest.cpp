@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
 
+#include "KernelRig.h"
 #include "SignalKit/Common/BufferList.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
 #include "support/AllocationCounter.h"
@@ -24,69 +25,7 @@ namespace
 {
 
 namespace Id = RuvuReduzazParameterId;
-
-// A kernel set up as the plug-in does, fed like the effect processor feeds it: one call per host
-// block with the bus pointers at the block's first sample and the beat position of that sample.
-struct KernelRig
-{
-    explicit KernelRig(double sampleRate = 44100.0, int channels = 2, bool prepare = true) : rate(sampleRate)
-    {
-        kernel.allocParameters(new RuvuReduzazParameterList());
-        kernel.initParameters();
-        if (prepare)
-        {
-            kernel.init(channels, sampleRate);
-            kernel.setup();
-        }
-    }
-
-    // Processes the channels in place; `out` (when given) receives the output instead.
-    void run(std::vector<float>& left, std::vector<float>& right, unsigned long blockSize,
-             std::vector<float>* outLeft = nullptr, std::vector<float>* outRight = nullptr)
-    {
-        const double quarterPerSample = (tempo / 60.0) * (1.0 / rate);
-        for (unsigned long start = 0; start < left.size(); start += blockSize)
-        {
-            const unsigned long frames = std::min<unsigned long>(blockSize, left.size() - start);
-            kernel.musicalContext.tempo = tempo;
-            kernel.musicalContext.beatPosition = beat;
-            kernel.transportState.playing = playing;
-            input.setChannel(0, left.data() + start);
-            input.setChannel(1, right.empty() ? nullptr : right.data() + start);
-            output.setChannel(0, outLeft != nullptr ? outLeft->data() + start : left.data() + start);
-            output.setChannel(1, outRight != nullptr ? outRight->data() + start
-                                                     : (right.empty() ? nullptr : right.data() + start));
-            kernel.setBuffers({&input}, {&output});
-            kernel.process(frames, 0, 0);
-            // Accumulated sample by sample, as the clocks do, so every block size sees the same beat.
-            for (unsigned long i = 0; i < frames; ++i)
-                beat += quarterPerSample;
-        }
-    }
-
-    // Mono convenience: processes `audio` in place on channel 0 (and silence on channel 1).
-    void run(std::vector<float>& audio, unsigned long blockSize = 512)
-    {
-        std::vector<float> right(audio.size(), 0.0f);
-        run(audio, right, blockSize);
-    }
-
-    void set(unsigned long id, float value) { kernel.setParameter(id, value); }
-    // Lets ramped parameters settle (the ramp length is 20 ms).
-    void settle()
-    {
-        std::vector<float> silence(2048, 0.0f);
-        run(silence);
-    }
-
-    double rate;
-    double tempo = 120.0;
-    double beat = 0.0;
-    bool playing = true;
-    RuvuReduzazDSPKernel kernel;
-    BufferList input;
-    BufferList output;
-};
+using testsupport::KernelRig;
 
 } // namespace
 

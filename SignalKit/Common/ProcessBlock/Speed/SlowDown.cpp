@@ -14,10 +14,6 @@ namespace
 // Loops longer than this (about 6 hours at 48 kHz) come only from absurd tempos.
 constexpr int64_t maxLoopLength = int64_t(1) << 40;
 
-// The host's position counts as a jump when it is further than this many samples' worth from
-// where the previous block ended: more than any rounding, far less than any cycle or seek.
-constexpr double jumpToleranceSamples = 1.0;
-
 // Speeds outside 0..1 would read audio that is not recorded yet; NaN becomes 0 (frozen).
 inline float sanitizeSpeed(float speed)
 {
@@ -58,7 +54,7 @@ void SlowDown::init(int channels, double newSampleRate)
     active = false;
     resyncRequested = false;
     restartOffset = 0;
-    positionKnown = false;
+    hostJumps.reset();
 
     if (!rateUsable || channels <= 0)
         return;
@@ -155,28 +151,20 @@ void SlowDown::processContext(const float* trigger, MusicalContextStruct context
 
 bool SlowDown::hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset)
 {
-    // The previous block ends where its start moved on by its length, at the mean of the two
-    // blocks' tempos (a tempo ramp between them is no jump).
-    const double quartersPerSample = timeline.quarterNotesPerSample(sampleRate);
-    const double expected =
-        previousBlockBeat + double(previousFrames) * (0.5 * (previousQuartersPerSample + quartersPerSample));
     // A position the host does not give, or repeats unchanged from the previous block (a host that
     // does not move it, or a long block processed in parts), is taken as the continuation.
+    const double quartersPerSample = timeline.quarterNotesPerSample(sampleRate);
     const bool given = std::isfinite(context.beatPosition);
     const bool moved = given && context.beatPosition != previousHostBeat;
-    const double blockBeat =
-        given ? timeline.getBeatPosition() + double(offset) * quartersPerSample : expected;
-
-    const bool jumped = positionKnown && wasPlaying && moved &&
-                        !(std::fabs(blockBeat - expected) <= jumpToleranceSamples * quartersPerSample);
-
-    positionKnown = std::isfinite(blockBeat);
-    previousBlockBeat = positionKnown ? blockBeat : 0.0;
-    previousQuartersPerSample = quartersPerSample;
-    previousFrames = frames;
     if (given)
         previousHostBeat = context.beatPosition;
-    return jumped;
+    if (!moved)
+    {
+        hostJumps.continueUnseen(quartersPerSample, frames);
+        return false;
+    }
+    const double blockBeat = timeline.getBeatPosition() + double(offset) * quartersPerSample;
+    return hostJumps.isJump(blockBeat, quartersPerSample, frames) && wasPlaying;
 }
 
 void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)

@@ -4,6 +4,7 @@
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/MusicalContextStruct.h"
 #include "SignalKit/Common/ProcessBlock/MultiChannelProcessBlock.h"
+#include "SignalKit/Common/ProcessBlock/Sync/HostJumpDetector.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 
 #include <algorithm>
@@ -179,13 +180,8 @@ private:
     int64_t restartOffset = 0;
     bool resyncRequested = false;
     HostTimeline timeline;
-    // Where the previous block started on the host's timeline and how long it was, so that the
-    // next one can tell a continuation from a jump.
-    bool positionKnown = false;
-    double previousBlockBeat = 0.0;
-    double previousQuartersPerSample = 0.0;
-    double previousHostBeat = 0.0;
-    unsigned long previousFrames = 0;
+    HostJumpDetector hostJumps;
+    double previousHostBeat = 0.0; // the position the host gave last
 
     Buffer<float> readOutput{maxFrames};
     Buffer<float> oldOutput{maxFrames};

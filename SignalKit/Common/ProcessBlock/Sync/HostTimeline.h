@@ -30,6 +30,13 @@ public:
             beatPosition = std::clamp(context.beatPosition, -maxBeatMagnitude, maxBeatMagnitude);
     }
 
+    // Puts the position where a count of one's own has it (within the clamped range).
+    void setBeatPosition(double beat)
+    {
+        if (std::isfinite(beat))
+            beatPosition = std::clamp(beat, -maxBeatMagnitude, maxBeatMagnitude);
+    }
+
     double getTempo() const { return tempo; }
     double getBeatPosition() const { return beatPosition; }
 

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The kernel driven as a musician's host drives it (tempo automation, switches, re-preparing),
+// listened to for clicks and skips: the largest sample-to-sample step of the output against the
+// input's, and outputs that must not depend on the host's block size or on what played before.
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
+
+#include "KernelRig.h"
+#include "support/BufferCompare.h"
+#include "support/NamedCase.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+namespace Id = RuvuReduzazParameterId;
+using testsupport::KernelRig;
+
+constexpr double rate = 44100.0;
+constexpr double pi = 3.14159265358979323846;
+
+// The largest step between neighbouring samples from sample `from` on.
+float largestStep(const std::vector<float>& audio, unsigned long from = 0)
+{
+    float largest = 0.0f;
+    for (size_t i = std::max<size_t>(from, 1); i < audio.size(); ++i)
+        largest = std::max(largest, std::fabs(audio[i] - audio[i - 1]));
+    return largest;
+}
+
+unsigned long samplesOf(double seconds)
+{
+    return static_cast<unsigned long>(seconds * rate);
+}
+
+struct GlitchCase : testsupport::NamedCase
+{
+    unsigned long blockSize;
+    double seconds;
+    // Settings before the run.
+    void (*setUp)(KernelRig& rig);
+    // What the host does before the block that starts at sample `start` of the run.
+    void (*automate)(KernelRig& rig, unsigned long start);
+    // Steps are measured from this sample on (a re-prepare drops what played before it).
+    double measureFromSeconds = 0.0;
+};
+
+void defaults(KernelRig&) {}
+
+class KernelGlitchTest : public ::testing::TestWithParam<GlitchCase>
+{
+};
+
+// A steady sine through the default effects (the slow-down at half speed over one-bar loops)
+// while the host automates: the output is the sine slowed down and crossfaded at every loop
+// start, never steeper than twice the sine itself.
+TEST_P(KernelGlitchTest, NoStepMuchSteeperThanTheInputs)
+{
+    const GlitchCase& c = GetParam();
+    KernelRig rig(rate);
+    c.setUp(rig);
+    rig.settle();
+    rig.beat = 0.0;
+    rig.beforeBlock = [&](unsigned long start) { c.automate(rig, start); };
+
+    const std::vector<float> input = testsupport::sine(110.0, rate, samplesOf(c.seconds), 0.5f);
+    std::vector<float> left = input;
+    std::vector<float> right = input;
+    rig.run(left, right, c.blockSize);
+
+    const float inputStep = largestStep(input);
+    EXPECT_LE(largestStep(left, samplesOf(c.measureFromSeconds)), 2.0f * inputStep) << "input's step " << inputStep;
+}
+
+const GlitchCase glitchCases[] = {
+    {{"TempoStep120To90AtBeat6"}, 512, 8.0, defaults,
+     [](KernelRig& rig, unsigned long) { rig.tempo = rig.beat >= 6.0 ? 90.0 : 120.0; }},
+    {{"TempoRamp120To60Over4Seconds"}, 1024, 6.0, defaults,
+     [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 - 60.0 * std::min(double(start) / rate / 4.0, 1.0); }},
+    {{"TempoSineSweep20To220"}, 512, 10.0, defaults,
+     [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 + 100.0 * std::sin(2.0 * pi * double(start) / rate / 5.0); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernel, KernelGlitchTest, ::testing::ValuesIn(glitchCases), testsupport::caseName);
+
+} // namespace
+
+TEST(RuvuReduzazDSPKernelGlitchTest, ATempoChangeNeverRealignsTheHeads)
+{
+    // 120 -> 60 bpm over 4 s in blocks of 1024, each block's beat the host's own: the slow-down
+    // loop restarts at its pulses only, never in between.
+    KernelRig rig(rate);
+    const std::vector<float> sine = testsupport::sine(110.0, rate, 1024, 0.5f);
+    long restarts = 0;
+    for (unsigned long start = 0; start < samplesOf(5.0); start += 1024)
+    {
+        rig.tempo = 120.0 - 60.0 * std::min(double(start) / rate / 4.0, 1.0);
+        const int64_t before = rig.kernel.slowDown.engine.getChannelState(0)->loopPosition;
+        std::vector<float> left = sine;
+        std::vector<float> right = sine;
+        rig.run(left, right, 1024);
+        if (rig.kernel.slowDown.engine.getChannelState(0)->loopPosition != before + 1024)
+            ++restarts;
+    }
+    // One-bar loops: the start and at most 2.5 bars in 5 s at these tempos.
+    EXPECT_LE(restarts, 4);
+}
+
+TEST(RuvuReduzazDSPKernelGlitchTest, TheSameOutputAtEveryBlockSize)
+{
+    // Host positions that agree with the tempo: every loop restart lands on the same sample
+    // whatever the host's block size, including the rates and tempos at which a restart falls
+    // exactly between two samples.
+    const std::vector<float> input = testsupport::noise(65536, 21, 0.5f);
+    for (double sampleRate : {44100.0, 48000.0, 96000.0})
+        for (double tempo : {60.0, 300.0})
+        {
+            std::vector<float> reference;
+            for (unsigned long blockSize : {512ul, 64ul, 4096ul, 333ul})
+            {
+                KernelRig rig(sampleRate);
+                rig.tempo = tempo;
+                rig.beat = 0.3;
+                rig.set(Id::stepValue(3), 0.3f);
+                rig.set(Id::stepValue(6), 0.7f);
+                std::vector<float> left = input;
+                std::vector<float> right(input.rbegin(), input.rend());
+                rig.run(left, right, blockSize);
+                if (reference.empty())
+                    reference = left;
+                else
+                    EXPECT_TRUE(testsupport::buffersNear(left, reference, 0.0f))
+                        << sampleRate << " Hz, " << tempo << " bpm, blocks of " << blockSize;
+            }
+        }
+}
