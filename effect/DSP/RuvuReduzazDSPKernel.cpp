@@ -91,6 +91,10 @@ double tableEntry(const std::array<double, N>& table, float value)
 RuvuReduzazDSPKernel::RuvuReduzazDSPKernel()
 {
     parameterBuffers.reserve(parameterSlots);
+    // The clocks and the sequence follow the kernel's timeline: one count of beats serves all.
+    for (TimeEffect* effect : {static_cast<TimeEffect*>(&slowDown), &timeStop, static_cast<TimeEffect*>(&speedSequencer)})
+        effect->clock.shareBeatRun(&beatRun);
+    speedSequencer.curveSequencer.shareBeatRun(&beatRun);
 }
 
 RuvuReduzazDSPKernel::~RuvuReduzazDSPKernel() = default;
@@ -280,7 +284,7 @@ void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, l
     // differently at each block size, and a loop restart that falls exactly between two samples
     // would land a sample earlier or later. A beat that disagrees (a start, a seek, a host that
     // integrates a tempo ramp) is taken as it is.
-    timeline.skip(timelineLag, timelineLagStep);
+    skipCounted(timelineLag, timelineLagStep);
     timelineLag = 0;
     const double counted = timeline.getBeatPosition();
     timeline.update(musicalContext);
@@ -302,13 +306,22 @@ void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, l
         offset += count;
         frames -= count;
         if (frames > 0)
-            timeline.skip(count, quarterPerSample);
+            skipCounted(count, quarterPerSample);
         else
         {
             timelineLag = count;
             timelineLagStep = quarterPerSample;
         }
     }
+}
+
+void RuvuReduzazDSPKernel::skipCounted(unsigned long samples, double quarterPerSample)
+{
+    // The sub-block's clocks have counted these beats already.
+    if (samples > 0 && samples <= BeatRun::capacity)
+        timeline.setBeatPosition(beatRun.count(timeline.getBeatPosition(), quarterPerSample, samples)[samples - 1]);
+    else
+        timeline.skip(samples, quarterPerSample);
 }
 
 unsigned long RuvuReduzazDSPKernel::pulseFreeFrames(double quarterPerSample) const

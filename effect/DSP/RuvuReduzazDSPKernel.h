@@ -8,6 +8,7 @@
 #include "SignalKit/Common/ProcessBlock/Speed/SpeedSequencer.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
+#include "SignalKit/Common/ProcessBlock/Sync/BeatRun.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
 
@@ -105,6 +106,8 @@ private:
     // The longest sub-block that holds at most one pulse of each clock at its present rates.
     unsigned long pulseFreeFrames(double quarterPerSample) const;
     unsigned long processedChannels() const;
+    // Moves the timeline on by `samples`, as the clocks count.
+    void skipCounted(unsigned long samples, double quarterPerSample);
 
     // Set in the mask, with quantize's own bit, whenever quantize is posted off.
     static constexpr uint64_t quantizeWentOff = uint64_t(1) << 63;
@@ -115,6 +118,7 @@ private:
     // call while the host agrees (audio thread only); it lags the end of the last call by
     // timelineLag samples of timelineLagStep quarter notes.
     HostTimeline timeline;
+    BeatRun beatRun;
     unsigned long timelineLag = 0;
     double timelineLagStep = 0.0;
     unsigned long subBlockFrames = longestSubBlock;

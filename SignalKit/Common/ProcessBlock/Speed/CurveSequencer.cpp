@@ -72,6 +72,15 @@ inline float CurveSequencer::shapedValue(double p, float amountNow, float random
 void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuffer, float* out,
                              unsigned long frames, unsigned long offset)
 {
+    if (frames > BeatRun::capacity)
+    {
+        // In pieces no longer than a beat run.
+        const auto after = [](float* buffer) { return buffer != nullptr ? buffer + BeatRun::capacity : nullptr; };
+        process(trigger, amount, randomnessBuffer, out, BeatRun::capacity, offset);
+        process(after(trigger), after(amount), after(randomnessBuffer), out + BeatRun::capacity,
+                frames - BeatRun::capacity, 0);
+        return;
+    }
     SignalProcessing::clear(out, frames);
     const double quarterPerSample = timeline.quarterNotesPerSample(sampleRate);
     const double stepsPerQuarterNow = getStepsPerQuarter();
@@ -85,7 +94,7 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     // memory for them at every sample. They are handed back to the members around the calls that
     // use the members (step changes and the free-running phase), which happen rarely or only in
     // free mode.
-    HostTimeline position = timeline;
+    const double* beats = beatRun.count(timeline.getBeatPosition(), quarterPerSample, frames);
     double free = freePhase;
     int64_t sinceStepChange = samplesSinceStepChange;
     float value = curveValue;
@@ -101,7 +110,7 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
 
     for (unsigned long i = 0; i < frames; ++i)
     {
-        const double beat = position.advance(quarterPerSample);
+        const double beat = beats[i];
         const bool triggered = trigger != nullptr && trigger[i] > 0.0f;
 
         if (isContinuous)
@@ -168,7 +177,8 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
         ++sinceStepChange;
     }
     handOver();
-    timeline = position;
+    if (frames > 0)
+        timeline.setBeatPosition(beats[frames - 1]);
 
     if (bipolar.load(std::memory_order_relaxed))
         SignalProcessing::mul_s_add_s(out, 2.0f, -1.0f, out, frames);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SignalKit/Common/ProcessBlock/Speed/Sequencer.h"
+#include "SignalKit/Common/ProcessBlock/Sync/BeatRun.h"
 
 #include <atomic>
 #include <cstdint>
@@ -66,6 +67,8 @@ public:
     // the caller, used on the audio thread only). Null turns sharing off.
     void setSharedStepPointer(int32_t* position) { sharedStepPointer = position; }
     void setSharedPosition(bool isShared) { sharedPosition = isShared; }
+    // Counts the synced beat positions with blocks that follow the same timeline (null: alone).
+    void shareBeatRun(BeatRun* run) { beatRun.useShared(run); }
 
 private:
     // The output at phase p (0..1) of the current step.
@@ -81,6 +84,7 @@ private:
     std::atomic<bool> loop{true};
     bool sharedPosition = true;
     int32_t* sharedStepPointer = nullptr;
+    BeatRun beatRun;
 
     SequenceStep nextStep;
     SequenceStep currentStep;
