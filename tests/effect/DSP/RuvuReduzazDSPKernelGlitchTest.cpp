@@ -38,6 +38,18 @@ unsigned long samplesOf(double seconds)
     return static_cast<unsigned long>(seconds * rate);
 }
 
+void switchAllEffects(KernelRig& rig, float on)
+{
+    for (unsigned long id : {Id::SlowDownOnOff, Id::SequencerOnOff, Id::TimeStopOnOff})
+        rig.set(id, on);
+}
+
+void rePrepare(KernelRig& rig)
+{
+    rig.kernel.init(2, rate);
+    rig.kernel.setup();
+}
+
 struct GlitchCase : testsupport::NamedCase
 {
     unsigned long blockSize;
@@ -84,6 +96,19 @@ const GlitchCase glitchCases[] = {
      [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 - 60.0 * std::min(double(start) / rate / 4.0, 1.0); }},
     {{"TempoSineSweep20To220"}, 512, 10.0, defaults,
      [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 + 100.0 * std::sin(2.0 * pi * double(start) / rate / 5.0); }},
+    // Flips 64, 128, ... 448 samples apart: at every point of the 441-sample fade and after it.
+    {{"SwitchFlipsAtEveryPointOfTheFade"}, 64, 6.0, defaults,
+     [](KernelRig& rig, unsigned long start) {
+         const unsigned long block = (start / 64) % 28; // gaps of 1, 2, ... 7 blocks
+         for (unsigned long flip : {1ul, 2ul, 4ul, 7ul, 11ul, 16ul, 22ul})
+             if (block == flip)
+                 rig.set(Id::SlowDownOnOff, rig.kernel.slowDown.isSwitchedOff() ? 1.0f : 0.0f);
+     }},
+    {{"RePrepareWithEffectsOff"}, 512, 4.0, [](KernelRig& rig) { switchAllEffects(rig, 0.0f); },
+     [](KernelRig& rig, unsigned long start) {
+         if (start == 512 * 172)
+             rePrepare(rig);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kernel, KernelGlitchTest, ::testing::ValuesIn(glitchCases), testsupport::caseName);
@@ -109,6 +134,22 @@ TEST(RuvuReduzazDSPKernelGlitchTest, ATempoChangeNeverRealignsTheHeads)
     }
     // One-bar loops: the start and at most 2.5 bars in 5 s at these tempos.
     EXPECT_LE(restarts, 4);
+}
+
+TEST(RuvuReduzazDSPKernelGlitchTest, SwitchedOffEffectsStayOffAcrossRePreparing)
+{
+    KernelRig rig(rate);
+    switchAllEffects(rig, 0.0f);
+    rig.settle();
+    const std::vector<float> input = testsupport::noise(samplesOf(1.0), 3, 0.5f);
+    for (int preparation = 0; preparation < 2; ++preparation)
+    {
+        rePrepare(rig);
+        std::vector<float> left = input;
+        std::vector<float> right = input;
+        rig.run(left, right, 512);
+        EXPECT_TRUE(testsupport::buffersNear(left, input, 0.0f)) << "preparation " << preparation;
+    }
 }
 
 TEST(RuvuReduzazDSPKernelGlitchTest, TheSameOutputAtEveryBlockSize)

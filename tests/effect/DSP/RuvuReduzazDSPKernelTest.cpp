@@ -46,9 +46,9 @@ TEST(RuvuReduzazDSPKernelTest, SetUpGivesTheDefaultEffects)
     EXPECT_EQ(kernel.timeStop.engine.getStepPerQuarter(), 4.0);
     EXPECT_EQ(kernel.timeStop.clock.getPulsesPerQuarter(), 4.0);
     EXPECT_EQ(kernel.timeStop.engine.getRingLength(), 2u * 44100u);
-    EXPECT_FALSE(kernel.slowDown.switchedOff);
-    EXPECT_FALSE(kernel.timeStop.switchedOff);
-    EXPECT_FALSE(kernel.speedSequencer.switchedOff);
+    EXPECT_FALSE(kernel.slowDown.isSwitchedOff());
+    EXPECT_FALSE(kernel.timeStop.isSwitchedOff());
+    EXPECT_FALSE(kernel.speedSequencer.isSwitchedOff());
     EXPECT_FALSE(kernel.slowDown.filterOn);
     EXPECT_EQ(kernel.speedSequencer.curveSequencer.getLength(), 16u);
 
@@ -85,8 +85,8 @@ TEST(RuvuReduzazDSPKernelTest, UnrampedParametersReachTheEffects)
     EXPECT_EQ(kernel.slowDown.engine.getFadeSamples(), 441);
     EXPECT_EQ(kernel.speedSequencer.engine.getFadeSamples(), 882);
     EXPECT_TRUE(kernel.slowDown.filterOn);
-    EXPECT_TRUE(kernel.timeStop.switchedOff);
-    EXPECT_FALSE(kernel.slowDown.switchedOff);
+    EXPECT_TRUE(kernel.timeStop.isSwitchedOff());
+    EXPECT_FALSE(kernel.slowDown.isSwitchedOff());
 }
 
 TEST(RuvuReduzazDSPKernelTest, QuantizedLoopChangeWaitsForTheNextLoopStart)

@@ -11,7 +11,7 @@ void TimeEffect::init(int channels, double sampleRate)
     mixer.init(channels, sampleRate);
     clock.init(1, sampleRate);
     channelCount = std::max(0, channels);
-    fadeCounters.assign(static_cast<size_t>(channelCount), 0);
+    onOffFade.init(channelCount);
 }
 
 void TimeEffect::processClock(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
@@ -80,16 +80,13 @@ void TimeEffect::applyPendingNow()
 
 void TimeEffect::setSwitchedOff(bool off)
 {
-    if (off == switchedOff)
-        return;
-    std::fill(fadeCounters.begin(), fadeCounters.end(), 0);
-    switchedOff = off;
+    onOffFade.setOn(!off);
 }
 
 void TimeEffect::process(float* buffer, unsigned long frames, unsigned long channel, const float* dryWet,
                          long fadeLength)
 {
-    if (buffer == nullptr || frames == 0 || channel >= fadeCounters.size())
+    if (buffer == nullptr || frames == 0 || channel >= static_cast<unsigned long>(channelCount))
         return;
     frames = std::min(frames, maxFrames);
 
@@ -101,34 +98,16 @@ void TimeEffect::process(float* buffer, unsigned long frames, unsigned long chan
     engine.process(buffer, frames, channel, speed);
     processFilter(buffer, frames, channel);
 
-    int64_t& counter = fadeCounters[channel];
-    const bool fadeDone = fadeLength <= 0 || counter >= fadeLength;
-    const int64_t fadeStart = counter;
-    if (counter < INT64_MAX - int64_t(frames))
-        counter += static_cast<int64_t>(frames);
+    // On/off fade: the wet share moves towards on or off over fadeLength samples from the switch.
+    float* fade = fadeBuffer.data;
+    const bool fading = onOffFade.process(fade, frames, channel, fadeLength);
 
     // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
     const bool fullyWet = dryWet == nullptr || (dryWet[0] >= 100.0f && isConstantBlock(dryWet, frames));
-    if (fadeDone && !switchedOff && fullyWet)
+    if (!fading && onOffFade.isOn() && fullyWet)
         return;
-
-    // On/off fade: the wet share rises (or falls) linearly over fadeLength samples from the
-    // switch, on every channel alike. Each sample's value depends only on its distance from the
-    // switch, whatever the block size.
-    float* fade = fadeBuffer.data;
-    if (!fadeDone)
-    {
-        const float inverseLength = 1.0f / static_cast<float>(fadeLength);
-        for (unsigned long i = 0; i < frames; ++i)
-        {
-            const float x = std::min(static_cast<float>(fadeStart + int64_t(i)) * inverseLength, 1.0f);
-            fade[i] = switchedOff ? 1.0f - x : x;
-        }
-    }
-    else
-    {
-        std::fill(fade, fade + frames, switchedOff ? 0.0f : 1.0f);
-    }
+    if (!fading)
+        std::fill(fade, fade + frames, onOffFade.isOn() ? 1.0f : 0.0f);
 
     float* share = mixBuffer.data;
     if (dryWet != nullptr)

@@ -4,11 +4,9 @@
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/MusicalContextStruct.h"
 #include "SignalKit/Common/ProcessBlock/Mix/DryWet.h"
+#include "SignalKit/Common/ProcessBlock/Mix/SwitchFade.h"
 #include "SignalKit/Common/ProcessBlock/Speed/SlowDown.h"
 #include "SignalKit/Common/ProcessBlock/Sync/Clock.h"
-
-#include <cstdint>
-#include <vector>
 
 // One time effect of the product: a SlowDown engine whose loops restart at the pulses of its own
 // clock, played at a per-sample speed the owner writes into `speedBuffer`, followed by an optional
@@ -27,7 +25,8 @@ public:
     TimeEffect(const TimeEffect&) = delete;
     TimeEffect& operator=(const TimeEffect&) = delete;
 
-    // Makes the engine's rings and the fade counters anew.
+    // Makes the engine's rings anew. An effect switched off stays off and one switched on starts
+    // fully on: nothing fades after a new preparation.
     virtual void init(int channels, double sampleRate);
     // Once per block, after the clock ran: the block's pulses restart the engine's loops.
     virtual void processContext(MusicalContextStruct context, TransportStateStruct transport,
@@ -57,8 +56,9 @@ public:
     // Quantize off: whatever waits is applied at once.
     void applyPendingNow();
 
-    // A change starts a new fade on every channel.
+    // A change fades every channel towards the new position, from where its fade has got to.
     void setSwitchedOff(bool off);
+    bool isSwitchedOff() const { return !onOffFade.isOn(); }
 
     double loop = -1.0;         // loops per quarter note in force
     double pendingLoop = -1.0;  // loops per quarter note last requested
@@ -66,8 +66,7 @@ public:
     bool loopPending = false;
     SlowDown engine;
     Buffer<float> speedBuffer{maxFrames};
-    bool switchedOff = false;
-    std::vector<int64_t> fadeCounters; // samples since the last switch, per channel
+    SwitchFade onOffFade; // the wet share's on/off fade, per channel
     Clock clock;
     TorvalDSP::DryWet mixer;
     Buffer<float> pulseBuffer{maxFrames};

@@ -57,11 +57,33 @@ struct EffectDriver
 TEST(TimeEffectTest, SwitchingOnFadesTheWetShareInLinearly)
 {
     EffectDriver driver;
+    driver.effect.setSwitchedOff(true);
     std::vector<float> audio = testsupport::noise(512, 1);
+    driver.run(audio, 0.5f, 100.0f);
+    driver.effect.setSwitchedOff(false);
     driver.run(audio, 0.5f, 100.0f);
     const float* share = driver.effect.mixer.getWetGain();
     for (long i = 0; i < 512; ++i)
         ASSERT_NEAR(share[i], std::min(1.0f, float(i) / float(fadeLength)), 1e-6f) << "sample " << i;
+}
+
+TEST(TimeEffectTest, ANewPreparationFadesNothingIn)
+{
+    // Switched on, the effect is fully wet from the first sample; switched off, the output is
+    // the input from the first sample.
+    for (bool off : {false, true})
+    {
+        EffectDriver driver;
+        driver.effect.setSwitchedOff(off);
+        std::vector<float> warmUp = testsupport::noise(2048, 2);
+        driver.run(warmUp, 0.5f, 100.0f);
+        driver.effect.init(1, rate);
+        const std::vector<float> input = testsupport::noise(512, 3);
+        std::vector<float> audio = input;
+        driver.run(audio, 0.5f, 50.0f);
+        for (long i = 0; i < 512; ++i)
+            ASSERT_FLOAT_EQ(driver.effect.mixer.getWetGain()[i], off ? 0.0f : 0.5f) << "off " << off << ", sample " << i;
+    }
 }
 
 TEST(TimeEffectTest, SwitchedOffTheOutputIsTheInputExactly)
@@ -78,19 +100,29 @@ TEST(TimeEffectTest, SwitchedOffTheOutputIsTheInputExactly)
                                          input.size() - fadeLength, 0.0f));
 }
 
-TEST(TimeEffectTest, ASwitchDuringAFadeStartsTheNewFade)
+TEST(TimeEffectTest, ASwitchDuringAFadeReversesItFromWhereItIs)
 {
+    // Switched off after 30 % of a fade-in (132 of 441 samples), the wet share falls from there.
     EffectDriver driver;
-    std::vector<float> audio(132, 0.0f); // 30 % of the fade-in
-    driver.run(audio, 0.5f, 100.0f, 132);
+    driver.effect.setSwitchedOff(true);
+    std::vector<float> audio(1024, 0.0f);
+    driver.run(audio, 0.5f, 100.0f);
+    driver.effect.setSwitchedOff(false);
+    std::vector<float> fadeIn(132, 0.0f);
+    driver.run(fadeIn, 0.5f, 100.0f, 132);
+    const float reached = driver.effect.mixer.getWetGain()[131];
     driver.effect.setSwitchedOff(true);
     std::vector<float> next(64, 0.0f);
     driver.run(next, 0.5f, 100.0f, 64);
-    EXPECT_FLOAT_EQ(driver.effect.mixer.getWetGain()[0], 1.0f);
-    EXPECT_NEAR(driver.effect.mixer.getWetGain()[63], 1.0f - 63.0f / fadeLength, 1e-6f);
+    EXPECT_NEAR(driver.effect.mixer.getWetGain()[0], reached + 1.0f / fadeLength, 1e-6f);
+    EXPECT_NEAR(driver.effect.mixer.getWetGain()[63], reached + 1.0f / fadeLength - 63.0f / fadeLength, 1e-6f);
     driver.effect.setSwitchedOff(true); // no change: the fade goes on
     driver.run(next, 0.5f, 100.0f, 64);
-    EXPECT_NEAR(driver.effect.mixer.getWetGain()[0], 1.0f - 64.0f / fadeLength, 1e-6f);
+    EXPECT_NEAR(driver.effect.mixer.getWetGain()[0], reached + 1.0f / fadeLength - 64.0f / fadeLength, 1e-6f);
+    // It reaches 0 after the share it had, not after a whole fade.
+    std::vector<float> rest(64, 0.0f);
+    driver.run(rest, 0.5f, 100.0f, 64);
+    EXPECT_FLOAT_EQ(driver.effect.mixer.getWetGain()[63], 0.0f);
 }
 
 TEST(TimeEffectTest, DryWetMixesTheInputAndThePlayback)
