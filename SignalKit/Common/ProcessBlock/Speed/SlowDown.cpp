@@ -37,6 +37,7 @@ SlowDown::~SlowDown() = default;
 
 void SlowDown::init(int channels, double newSampleRate)
 {
+    ++blockCount;
     const bool rateUsable = std::isfinite(newSampleRate) && newSampleRate >= minSampleRate &&
                             newSampleRate <= maxSampleRate;
     // An unusable rate is not kept, so no length is ever computed from it.
@@ -82,6 +83,7 @@ void SlowDown::setStepPerQuarter(double steps)
 {
     if (!(std::isfinite(steps) && steps > 0.0) || steps == stepsPerQuarter)
         return;
+    ++blockCount;
     stepsPerQuarter = steps;
     if (!quantize)
         resyncRequested = true;
@@ -91,6 +93,7 @@ void SlowDown::setFadeDuration(float milliseconds)
 {
     if (!std::isfinite(milliseconds))
         return;
+    ++blockCount;
     fadeDuration = std::max(0.0f, milliseconds);
     fadeSamples = static_cast<int64_t>(std::floor(fadeDuration * 0.001f * sampleRate));
 }
@@ -103,6 +106,7 @@ const SlowDown::ChannelState* SlowDown::getChannelState(unsigned long channel) c
 void SlowDown::processContext(const float* trigger, MusicalContextStruct context,
                               TransportStateStruct transport, unsigned long frames, unsigned long offset)
 {
+    ++blockCount;
     frames = std::min(frames, maxFrames);
     restartOffset = static_cast<int64_t>(frames);
     if (frames == 0)
@@ -331,18 +335,49 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
 
 void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
 {
+    if (planFits(state, frames, parameters))
+        static_cast<Heads&>(state) = plan.after;
+    else
+        makePlan(state, frames, parameters);
+    playPlan(buffer, state.ring.data);
+}
+
+bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const
+{
+    if (plan.block != blockCount || plan.frames != frames || !heads.sameAs(plan.before))
+        return false;
+    const bool speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
+    if (speedsGiven != plan.speedsGiven)
+        return false;
+    if (!speedsGiven)
+        return std::memcmp(&parameters.speed, &plan.requestedSpeed, sizeof(float)) == 0;
+    return std::memcmp(parameters.speedBuffer, plan.requested.data, frames * sizeof(float)) == 0;
+}
+
+void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
+{
+    plan.block = blockCount;
+    plan.frames = frames;
+    plan.before = state;
+    plan.speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
+    plan.requestedSpeed = parameters.speed;
+    if (plan.speedsGiven)
+        std::copy(parameters.speedBuffer, parameters.speedBuffer + frames, plan.requested.data);
+    plan.pieceCount = 0;
+
     unsigned long restart = static_cast<unsigned long>(std::clamp<int64_t>(restartOffset, 0, int64_t(frames)));
     if (wasPlaying)
     {
         state.longestLoop = std::max(state.longestLoop, loopLength);
         restart = std::min(restart, forcedRestart(state, frames, parameters));
     }
-    processRead(buffer, state, 0, restart, parameters);
+    planPiece(state, 0, restart, parameters);
     if (restart < frames)
     {
         restartLoop(state, frames, restart);
-        processRead(buffer, state, restart, frames - restart, parameters);
+        planPiece(state, restart, frames - restart, parameters);
     }
+    plan.after = state;
 }
 
 void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned long at)
@@ -419,11 +454,9 @@ void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long 
     head.steps = steps;
 }
 
-void SlowDown::readRing(const float* ring, const double* headPositions, unsigned long count, float* output)
+void SlowDown::locate(const double* headPositions, unsigned long count, int32_t* index, float* fraction) const
 {
     const double length = double(ringLength);
-    int32_t* index = indices.data;
-    float* fraction = fractions.data;
 
     // Positions normally lie within two ring lengths of the ring's start, and the ring index is
     // then wrapped once, in integers (a select, so the loop vectorises). A head never moves
@@ -452,17 +485,10 @@ void SlowDown::readRing(const float* ring, const double* headPositions, unsigned
             fraction[i] = static_cast<float>(position - double(whole));
         }
     }
-    // Linear interpolation; ring[length] repeats ring[0], so the last sample's neighbour is the first.
-    for (unsigned long i = 0; i < count; ++i)
-    {
-        const float a = ring[index[i]];
-        const float b = ring[index[i] + 1];
-        output[i] = a + fraction[i] * (b - a);
-    }
 }
 
-void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long start, unsigned long count,
-                           const SlowDownParameters& parameters)
+void SlowDown::planPiece(ChannelState& state, unsigned long start, unsigned long count,
+                         const SlowDownParameters& parameters)
 {
     if (count == 0)
         return;
@@ -475,29 +501,26 @@ void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long sta
     else
         std::fill(speed, speed + count, sanitizeSpeed(parameters.speed));
 
-    float* output = readOutput.data + start;
     advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
-    readRing(state.ring.data, positions.data, count, output);
+    locate(positions.data, count, plan.index.data + start, plan.fraction.data + start);
+    float* gain = plan.gain.data + start;
     for (unsigned long i = 0; i < count; ++i)
-        output[i] *= lowSpeedGain(speed[i]);
+        gain[i] = lowSpeedGain(speed[i]);
     state.speed = speed[count - 1];
 
-    processCrossfade(output, state, count);
-
-    const float* wet = wetEnvelope.data + start;
-    const float* dry = dryEnvelope.data + start;
-    float* block = buffer + start;
-    for (unsigned long i = 0; i < count; ++i)
-        block[i] = output[i] * wet[i] + block[i] * dry[i];
+    ReadPlan::Piece& piece = plan.pieces[plan.pieceCount++];
+    piece = ReadPlan::Piece{start, count, 0, 0.0f};
+    planCrossfade(state, piece);
 
     if (wasPlaying)
         state.loopPosition += static_cast<int64_t>(count);
 }
 
-void SlowDown::processCrossfade(float* output, ChannelState& state, unsigned long count)
+void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece)
 {
     const int64_t window = crossfadeWindow();
     const int64_t position = state.fadePosition;
+    const auto count = static_cast<int64_t>(piece.count);
     if (window <= 0 || position >= window)
     {
         // No jump in progress: the old head follows the heard one, ready for the next jump.
@@ -508,24 +531,72 @@ void SlowDown::processCrossfade(float* output, ChannelState& state, unsigned lon
     else
     {
         // The new head fades in along p/X while the old one goes on at its speed and fades out.
-        const unsigned long fadeCount =
-            static_cast<unsigned long>(std::min<int64_t>(int64_t(count), window - position));
+        piece.fadeCount = static_cast<unsigned long>(std::min<int64_t>(count, window - position));
         const float oldSpeed = sanitizeSpeed(state.previousSpeed);
-        std::fill(speeds.data, speeds.data + fadeCount, oldSpeed);
-        advanceHead(state.oldReadOffset, speeds.data, fadeCount, double(state.oldLoopStart), positions.data);
-        readRing(state.ring.data, positions.data, fadeCount, oldOutput.data);
+        std::fill(speeds.data, speeds.data + piece.fadeCount, oldSpeed);
+        advanceHead(state.oldReadOffset, speeds.data, piece.fadeCount, double(state.oldLoopStart), positions.data);
+        locate(positions.data, piece.fadeCount, plan.oldIndex.data + piece.start, plan.oldFraction.data + piece.start);
 
-        const float oldGain = lowSpeedGain(oldSpeed);
+        piece.oldGain = lowSpeedGain(oldSpeed);
         const float inverseWindow = 1.0f / static_cast<float>(window);
-        for (unsigned long i = 0; i < fadeCount; ++i)
-        {
-            const float fadeIn = std::clamp(static_cast<float>(position + int64_t(i)) * inverseWindow, 0.0f, 1.0f);
-            output[i] = output[i] * fadeIn + oldOutput[i] * oldGain * (1.0f - fadeIn);
-        }
-        state.oldLoopPosition += static_cast<int64_t>(fadeCount);
+        float* fadeIn = plan.fadeIn.data + piece.start;
+        for (unsigned long i = 0; i < piece.fadeCount; ++i)
+            fadeIn[i] = std::clamp(static_cast<float>(position + int64_t(i)) * inverseWindow, 0.0f, 1.0f);
+        state.oldLoopPosition += static_cast<int64_t>(piece.fadeCount);
     }
-    if (state.fadePosition < INT64_MAX - int64_t(count))
-        state.fadePosition += static_cast<int64_t>(count);
+    if (state.fadePosition < INT64_MAX - count)
+        state.fadePosition += count;
+}
+
+namespace
+{
+// Linear interpolation; ring[length] repeats ring[0], so the last sample's neighbour is the first.
+inline float interpolate(const float* ring, int32_t index, float fraction)
+{
+    const float a = ring[index];
+    const float b = ring[index + 1];
+    return a + fraction * (b - a);
+}
+} // namespace
+
+void SlowDown::playPlan(float* buffer, const float* ring) const
+{
+    for (int p = 0; p < plan.pieceCount; ++p)
+    {
+        const ReadPlan::Piece& piece = plan.pieces[p];
+        const int32_t* index = plan.index.data + piece.start;
+        const float* fraction = plan.fraction.data + piece.start;
+        const float* gain = plan.gain.data + piece.start;
+        const int32_t* oldIndex = plan.oldIndex.data + piece.start;
+        const float* oldFraction = plan.oldFraction.data + piece.start;
+        const float* fadeIn = plan.fadeIn.data + piece.start;
+        const float* wet = wetEnvelope.data + piece.start;
+        const float* dry = dryEnvelope.data + piece.start;
+        float* block = buffer + piece.start;
+        for (unsigned long i = 0; i < piece.fadeCount; ++i)
+        {
+            const float heard = interpolate(ring, index[i], fraction[i]) * gain[i];
+            const float old = interpolate(ring, oldIndex[i], oldFraction[i]);
+            const float output = heard * fadeIn[i] + old * piece.oldGain * (1.0f - fadeIn[i]);
+            block[i] = output * wet[i] + block[i] * dry[i];
+        }
+        for (unsigned long i = piece.fadeCount; i < piece.count; ++i)
+            block[i] = interpolate(ring, index[i], fraction[i]) * gain[i] * wet[i] + block[i] * dry[i];
+    }
+}
+
+bool SlowDown::Heads::sameAs(const Heads& other) const
+{
+    const auto bits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    const auto sameOffset = [&](const HeadOffset& a, const HeadOffset& b) {
+        return bits(a.anchor, b.anchor) && bits(a.speed, b.speed) && a.steps == b.steps;
+    };
+    return writeIndex == other.writeIndex && loopPosition == other.loopPosition &&
+           oldLoopPosition == other.oldLoopPosition && sameOffset(readOffset, other.readOffset) &&
+           sameOffset(oldReadOffset, other.oldReadOffset) && loopStart == other.loopStart &&
+           oldLoopStart == other.oldLoopStart && bits(speed, other.speed) &&
+           bits(previousSpeed, other.previousSpeed) && fadePosition == other.fadePosition &&
+           longestLoop == other.longestLoop;
 }
 
 void SlowDown::publish(const ChannelState& state)
