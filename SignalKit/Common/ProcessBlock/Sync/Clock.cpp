@@ -112,6 +112,18 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
                     setStepRange(lastIndex);
                 }
             }
+            else if (!due)
+            {
+                // Inside the grid step with nothing due: nothing happens until the step ends.
+                // Positions only grow, so the samples before the first one past the step all lie
+                // in it; they are skipped at once.
+                const double* next = std::partition_point(
+                    beat + k + 1, beat + count, [&](double position) { return grid * position < stepEnd; });
+                const auto skipped = static_cast<unsigned long>(next - (beat + k + 1));
+                inPeriod = (inPeriod + static_cast<int64_t>(skipped)) % period;
+                k += skipped;
+                continue;
+            }
             if (!due)
                 continue;
             const int64_t gridIndex = lastIndex;
