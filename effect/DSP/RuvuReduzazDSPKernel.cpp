@@ -410,7 +410,8 @@ void RuvuReduzazDSPKernel::computeCrossovers(unsigned long frames)
 {
     float* low = parameterBuffers[Id::SlowDownLowFrequency];
     float* high = parameterBuffers[Id::SlowDownHighFrequency];
-    if (!slowDown.filterOn || low == nullptr || high == nullptr)
+    // Computed while the band filter is off too: its filters keep running, settled for a switch.
+    if (low == nullptr || high == nullptr)
     {
         slowDown.lowFrequencies = nullptr;
         slowDown.highFrequencies = nullptr;

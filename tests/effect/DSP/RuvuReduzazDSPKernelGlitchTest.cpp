@@ -24,11 +24,11 @@ using testsupport::KernelRig;
 constexpr double rate = 44100.0;
 constexpr double pi = 3.14159265358979323846;
 
-// The largest step between neighbouring samples from sample `from` on.
+// The largest step between neighbouring samples, both from sample `from` on.
 float largestStep(const std::vector<float>& audio, unsigned long from = 0)
 {
     float largest = 0.0f;
-    for (size_t i = std::max<size_t>(from, 1); i < audio.size(); ++i)
+    for (size_t i = size_t(from) + 1; i < audio.size(); ++i)
         largest = std::max(largest, std::fabs(audio[i] - audio[i - 1]));
     return largest;
 }
@@ -58,7 +58,8 @@ struct GlitchCase : testsupport::NamedCase
     void (*setUp)(KernelRig& rig);
     // What the host does before the block that starts at sample `start` of the run.
     void (*automate)(KernelRig& rig, unsigned long start);
-    // Steps are measured from this sample on (a re-prepare drops what played before it).
+    // Steps are measured from this time on (a new preparation starts afresh: what played before it
+    // is gone).
     double measureFromSeconds = 0.0;
 };
 
@@ -80,7 +81,7 @@ TEST_P(KernelGlitchTest, NoStepMuchSteeperThanTheInputs)
     rig.beat = 0.0;
     rig.beforeBlock = [&](unsigned long start) { c.automate(rig, start); };
 
-    const std::vector<float> input = testsupport::sine(110.0, rate, samplesOf(c.seconds), 0.5f);
+    const std::vector<float> input = testsupport::sine(123.4, rate, samplesOf(c.seconds), 0.5f);
     std::vector<float> left = input;
     std::vector<float> right = input;
     rig.run(left, right, c.blockSize);
@@ -104,6 +105,27 @@ const GlitchCase glitchCases[] = {
              if (block == flip)
                  rig.set(Id::SlowDownOnOff, rig.kernel.slowDown.isSwitchedOff() ? 1.0f : 0.0f);
      }},
+    {{"FilterOnAndOff"}, 512, 6.0, defaults,
+     [](KernelRig& rig, unsigned long start) { rig.set(Id::SlowDownFilterOnOff, (start / 11025) % 2 == 1 ? 1.0f : 0.0f); }},
+    // The loop restarts at 2 s with a 500 ms crossfade; 100 ms into it the fades become 1 ms.
+    {{"FadeSizeDropsDuringACrossfade"}, 512, 4.0,
+     [](KernelRig& rig) {
+         rig.set(Id::SlowDownFadeSize, 500.0f);
+         rig.set(Id::SequencerFadeSize, 500.0f);
+     },
+     [](KernelRig& rig, unsigned long start) {
+         if (start == 512 * (samplesOf(2.1) / 512))
+         {
+             rig.set(Id::SlowDownFadeSize, 1.0f);
+             rig.set(Id::SequencerFadeSize, 1.0f);
+         }
+     }},
+    {{"RePrepareWithEffectsOn"}, 512, 4.0, defaults,
+     [](KernelRig& rig, unsigned long start) {
+         if (start == 512 * 172)
+             rePrepare(rig);
+     },
+     512.0 * 172.0 / rate},
     {{"RePrepareWithEffectsOff"}, 512, 4.0, [](KernelRig& rig) { switchAllEffects(rig, 0.0f); },
      [](KernelRig& rig, unsigned long start) {
          if (start == 512 * 172)
@@ -179,4 +201,43 @@ TEST(RuvuReduzazDSPKernelGlitchTest, TheSameOutputAtEveryBlockSize)
                         << sampleRate << " Hz, " << tempo << " bpm, blocks of " << blockSize;
             }
         }
+}
+
+TEST(RuvuReduzazDSPKernelGlitchTest, TwoPlaysFromTheSameBeatSoundTheSame)
+{
+    // The same input from beat 1.25 on, twice, with other audio played elsewhere and stopped in
+    // between: the second play sounds exactly as the first, nothing recorded before its start.
+    KernelRig rig(rate);
+    rig.set(Id::stepValue(5), 0.4f);
+    rig.set(Id::stepValue(6), 0.8f);
+    const std::vector<float> take = testsupport::noise(samplesOf(1.5), 5, 0.5f);
+    auto play = [&](double fromBeat, std::vector<float> audio) {
+        rig.beat = fromBeat;
+        rig.playing = true;
+        std::vector<float> right = audio;
+        rig.run(audio, right, 512);
+        rig.playing = false;
+        std::vector<float> stopped = testsupport::noise(samplesOf(0.5), 6, 0.5f);
+        std::vector<float> stoppedRight = stopped;
+        rig.run(stopped, stoppedRight, 512);
+        return audio;
+    };
+    const std::vector<float> first = play(1.25, take);
+    play(7.7, testsupport::noise(samplesOf(2.0), 7, 0.8f));
+    const std::vector<float> second = play(1.25, take);
+    EXPECT_TRUE(testsupport::buffersNear(second, first, 0.0f));
+}
+
+TEST(RuvuReduzazDSPKernelGlitchTest, AStartMidStepPlaysTheStepUnderThePosition)
+{
+    // "1/16" steps: beat 1.3 lies in step 5 (1.25 to 1.5), whose speed is heard at once.
+    KernelRig rig(rate);
+    rig.set(Id::stepValue(0), 1.0f);
+    rig.set(Id::stepValue(5), 0.5f);
+    rig.set(Id::stepValue(6), 0.5f);
+    rig.beat = 1.3;
+    std::vector<float> audio(256, 0.0f);
+    rig.run(audio, 256);
+    EXPECT_EQ(rig.kernel.getSequencerStep(), 5);
+    EXPECT_NEAR(rig.kernel.speedSequencer.speedBuffer[0], 0.5f, 1e-6f);
 }

@@ -49,7 +49,7 @@ TEST(RuvuReduzazDSPKernelTest, SetUpGivesTheDefaultEffects)
     EXPECT_FALSE(kernel.slowDown.isSwitchedOff());
     EXPECT_FALSE(kernel.timeStop.isSwitchedOff());
     EXPECT_FALSE(kernel.speedSequencer.isSwitchedOff());
-    EXPECT_FALSE(kernel.slowDown.filterOn);
+    EXPECT_FALSE(kernel.slowDown.isFilterOn());
     EXPECT_EQ(kernel.speedSequencer.curveSequencer.getLength(), 16u);
 
     KernelRig at48k(48000.0);
@@ -84,7 +84,7 @@ TEST(RuvuReduzazDSPKernelTest, UnrampedParametersReachTheEffects)
     EXPECT_EQ(kernel.triggeredRamp.getRampMode(), 3);
     EXPECT_EQ(kernel.slowDown.engine.getFadeSamples(), 441);
     EXPECT_EQ(kernel.speedSequencer.engine.getFadeSamples(), 882);
-    EXPECT_TRUE(kernel.slowDown.filterOn);
+    EXPECT_TRUE(kernel.slowDown.isFilterOn());
     EXPECT_TRUE(kernel.timeStop.isSwitchedOff());
     EXPECT_FALSE(kernel.slowDown.isSwitchedOff());
 }

@@ -13,6 +13,8 @@
 class SwitchFade
 {
 public:
+    explicit SwitchFade(bool startOn = true) : on(startOn) {}
+
     // `channels` levels at rest where the switch stands: a new preparation fades nothing in.
     void init(int channels);
 
@@ -34,6 +36,6 @@ private:
     float levelAt(const Channel& channel, int64_t elapsed, float inverseLength) const;
 
     std::vector<Channel> channels;
-    bool on = true;
+    bool on;
     long lastLength = 0; // the movement's length in the latest call, for the level at a flip
 };

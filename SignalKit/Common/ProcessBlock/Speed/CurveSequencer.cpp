@@ -89,6 +89,8 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     const bool isLooping = loop.load(std::memory_order_relaxed);
     const int64_t smoothing = smoothingSamples.load(std::memory_order_relaxed);
     timeline.skip(offset, quarterPerSample);
+    // A synced sequence takes the step under a new position at once, as a trigger there would.
+    const bool relocate = relocates(frames, quarterPerSample) && isSyncedNow && !isContinuous;
 
     // The values carried from sample to sample live in locals, so the loop does not go through
     // memory for them at every sample. They are handed back to the members around the calls that
@@ -111,7 +113,7 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     for (unsigned long i = 0; i < frames; ++i)
     {
         const double beat = beats[i];
-        const bool triggered = trigger != nullptr && trigger[i] > 0.0f;
+        const bool triggered = (trigger != nullptr && trigger[i] > 0.0f) || (i == 0 && relocate);
 
         if (isContinuous)
         {

@@ -19,9 +19,20 @@ void Sequencer::init(int channels, double newSampleRate)
     ProcessBlock::init(channels, isUsableSampleRate(newSampleRate) ? newSampleRate : sampleRate);
 }
 
-void Sequencer::updateContext(MusicalContextStruct context, TransportStateStruct /*transport*/)
+void Sequencer::updateContext(MusicalContextStruct context, TransportStateStruct transport)
 {
+    if (transport.playing && !playing)
+        started = true;
+    playing = transport.playing;
     timeline.update(context);
+}
+
+bool Sequencer::relocates(unsigned long frames, double quarterPerSample)
+{
+    const bool jumped = hostJumps.isJump(timeline.getBeatPosition(), quarterPerSample, frames);
+    const bool relocate = playing && (started || jumped);
+    started = false;
+    return relocate;
 }
 
 void Sequencer::process(float* trigger, float* out, unsigned long frames, unsigned long offset)
@@ -32,11 +43,12 @@ void Sequencer::process(float* trigger, float* out, unsigned long frames, unsign
     const bool isSyncedNow = isSynced();
     const int32_t triggersNeeded = triggersPerStep.load(std::memory_order_relaxed);
     timeline.skip(offset, quarterPerSample);
+    const bool relocate = relocates(frames, quarterPerSample) && isSyncedNow;
 
     for (unsigned long i = 0; i < frames; ++i)
     {
         const double beat = timeline.advance(quarterPerSample);
-        if (trigger != nullptr && trigger[i] > 0.0f)
+        if ((trigger != nullptr && trigger[i] > 0.0f) || (i == 0 && relocate))
         {
             lastRandomOffset = randomAmount * static_cast<float>(nextBipolarRandom());
             int32_t position = stepPosition.load(std::memory_order_relaxed);

@@ -4,6 +4,7 @@
 #include "SignalKit/Common/Math/RandomGenerator.h"
 #include "SignalKit/Common/MusicalContextStruct.h"
 #include "SignalKit/Common/ProcessBlock/ProcessBlock.h"
+#include "SignalKit/Common/ProcessBlock/Sync/HostJumpDetector.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 
 #include <atomic>
@@ -25,7 +26,9 @@ public:
     void init(int channels, double newSampleRate) override;
     void clear() override {}
 
-    // Once at the start of every call to process: tempo and beat position of the host block.
+    // Once at the start of every call to process: tempo and beat position of the host block. A
+    // synced sequence takes the step under the position at once when the transport starts or the
+    // host's position jumps, instead of waiting for the next trigger.
     void updateContext(MusicalContextStruct context, TransportStateStruct transport);
 
     // Writes `frames` samples to `out`; `trigger` (may be null) holds the pulses. `offset` is the
@@ -69,6 +72,9 @@ protected:
     // positions wrap to the end of the sequence).
     int64_t stepCounterAt(double beat) const;
     int32_t wrapIntoLength(int64_t position) const;
+    // Whether the call of `frames` samples starting now begins where the transport started or
+    // the host's position jumped. Once per call to process, after the offset was skipped.
+    bool relocates(unsigned long frames, double quarterPerSample);
     // Uniform in -1..1.
     double nextBipolarRandom() { return (random.nextUnit() - 0.5) * 2.0; }
 
@@ -80,6 +86,9 @@ protected:
     std::atomic<int32_t> stepPosition{startPosition};
     std::atomic<int32_t> length;
     HostTimeline timeline;
+    HostJumpDetector hostJumps;
+    bool playing = false;
+    bool started = false; // the transport started and no block has been processed since
     int32_t triggerCount = 0;
     float currentValue = 0.0f;
     float lastRandomOffset = 0.0f;

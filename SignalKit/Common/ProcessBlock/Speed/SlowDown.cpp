@@ -162,7 +162,9 @@ bool SlowDown::hostPositionJumped(const MusicalContextStruct& context, unsigned 
     const bool moved = given && context.beatPosition != previousHostBeat;
     if (given)
         previousHostBeat = context.beatPosition;
-    if (!moved)
+    // While stopped the position is followed as given, so that the first blocks after a start
+    // are measured from where the start really was.
+    if (!moved && wasPlaying)
     {
         hostJumps.continueUnseen(quartersPerSample, frames);
         return false;
@@ -206,28 +208,24 @@ void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
 
 void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
 {
-    // The loop is taken to have started at the last step boundary before the block; the head is
-    // placed where it would be after playing since then at its current speed. Before the first
-    // beat (pre-roll, count-in) the position is negative and wraps to the end of a loop.
+    // The loop is taken to have started at the last step boundary before the block, so that the
+    // next restart falls on the beat; the head itself starts at "now", never reading what was
+    // recorded before the start or the seek. Before the first beat (pre-roll, count-in) the
+    // position is negative and wraps to the end of a loop.
     const double samplesPerQuarter = 60.0 / timeline.getTempo() * sampleRate;
     const double elapsed = std::floor(samplesPerQuarter * timeline.getBeatPosition()) + double(offset);
-    int64_t sinceBoundary = 0;
+    int64_t since = 0;
     if (std::isfinite(elapsed))
     {
         const double length = double(loopLength);
         const double remainder = elapsed - std::floor(elapsed / length) * length;
-        sinceBoundary = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
+        since = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
     }
     const int64_t ring = static_cast<int64_t>(ringLength);
-    const double maximumLag = double(getMaximumLag());
 
     for (auto& statePointer : channelStates)
     {
         ChannelState& state = *statePointer;
-        // A head placed that far would lag beyond what the ring holds (a loop much longer than
-        // the ring): its loop starts now instead.
-        const int64_t since =
-            double(sinceBoundary) * (1.0 - double(state.speed)) < maximumLag ? sinceBoundary : 0;
         if (continuePlayback)
         {
             // The heard head fades out from where it is while the aligned one fades in.
@@ -236,10 +234,12 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
             state.oldLoopPosition = state.loopPosition;
             state.previousSpeed = state.speed;
             state.fadePosition = 0;
+            state.fadeWindow = crossfadeWindow();
         }
         state.loopPosition = since;
-        state.readOffset.set(double(state.speed) * double(since));
+        state.readOffset.set(double(since));
         state.loopStart = floorMod(state.writeIndex - since - 1, ring);
+        state.headAtNow = true;
         state.longestLoop = loopLength;
         if (!continuePlayback)
         {
@@ -294,7 +294,9 @@ int64_t SlowDown::getMaximumLag() const
     // most one more sample per sample.
     const auto ring = static_cast<int64_t>(ringLength);
     const int64_t block = std::min<int64_t>(static_cast<int64_t>(maxFrames), ring / 4);
-    const int64_t window = std::max<int64_t>(0, crossfadeWindow());
+    int64_t window = std::max<int64_t>(0, crossfadeWindow());
+    for (const auto& state : channelStates)
+        window = std::max(window, state->fadeWindow);
     return std::max(ring - block - 2 * window - 2, ring / 4);
 }
 
@@ -302,7 +304,7 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
                                       const SlowDownParameters& parameters) const
 {
     // Not while a crossfade is under way: restarting would cut the fading head off.
-    const int64_t window = crossfadeWindow();
+    const int64_t window = state.fadeWindow;
     const int64_t earliest = state.fadePosition < window ? window - state.fadePosition : 0;
     if (earliest >= int64_t(frames))
         return frames;
@@ -383,12 +385,18 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
 void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned long at)
 {
     // The heard head becomes the old one and fades out while the new one starts at "now": the ring
-    // index just before input sample `at` of the block, which is already written.
-    state.oldReadOffset = state.readOffset;
-    state.oldLoopStart = state.loopStart;
-    state.oldLoopPosition = state.loopPosition;
-    state.previousSpeed = state.speed;
-    state.fadePosition = 0;
+    // index just before input sample `at` of the block, which is already written. A head placed
+    // at "now" that has read nothing yet has nothing to fade out: it starts over where it was,
+    // reading the input sample itself first (see processRead).
+    if (!state.headAtNow)
+    {
+        state.oldReadOffset = state.readOffset;
+        state.oldLoopStart = state.loopStart;
+        state.oldLoopPosition = state.loopPosition;
+        state.previousSpeed = state.speed;
+        state.fadePosition = 0;
+        state.fadeWindow = crossfadeWindow();
+    }
     state.loopPosition = 0;
     state.readOffset.set(0.0);
     state.longestLoop = loopLength;
@@ -501,6 +509,13 @@ void SlowDown::planPiece(ChannelState& state, unsigned long start, unsigned long
     else
         std::fill(speed, speed + count, sanitizeSpeed(parameters.speed));
 
+    if (state.headAtNow)
+    {
+        // A head placed at "now" reads that very input sample first, whatever its speed.
+        state.readOffset.set(state.readOffset.value() + 1.0 - double(speed[0]));
+        state.headAtNow = false;
+    }
+
     advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
     locate(positions.data, count, plan.index.data + start, plan.fraction.data + start);
     float* gain = plan.gain.data + start;
@@ -518,7 +533,9 @@ void SlowDown::planPiece(ChannelState& state, unsigned long start, unsigned long
 
 void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece)
 {
-    const int64_t window = crossfadeWindow();
+    // The length the crossfade was given when it started: a new fade size or tempo applies to
+    // the next one, as changing it midway would make the gains jump.
+    const int64_t window = state.fadeWindow;
     const int64_t position = state.fadePosition;
     const auto count = static_cast<int64_t>(piece.count);
     if (window <= 0 || position >= window)
@@ -596,7 +613,7 @@ bool SlowDown::Heads::sameAs(const Heads& other) const
            sameOffset(oldReadOffset, other.oldReadOffset) && loopStart == other.loopStart &&
            oldLoopStart == other.oldLoopStart && bits(speed, other.speed) &&
            bits(previousSpeed, other.previousSpeed) && fadePosition == other.fadePosition &&
-           longestLoop == other.longestLoop;
+           fadeWindow == other.fadeWindow && headAtNow == other.headAtNow && longestLoop == other.longestLoop;
 }
 
 void SlowDown::publish(const ChannelState& state)

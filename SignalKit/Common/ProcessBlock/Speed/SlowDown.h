@@ -26,8 +26,8 @@ struct SlowDownParameters
 // jumping back to "now", so the sound is slowed within each loop and catches up at the next.
 // A crossfade hides every jump, the output fades out as the speed nears 0, and short fades follow
 // the host transport: while it runs the output is the head's signal, while stopped the input.
-// The heads realign to the beat when the host's position jumps while playing (a cycle or a
-// seek). A loop also restarts without a pulse when it has run far past its length, and before
+// A transport start, and a jump of the host's position while playing (a cycle or a seek), starts
+// the head at "now" with its loop aligned to the beat. A loop also restarts without a pulse when it has run far past its length, and before
 // its head would lag so far behind that it read audio the ring no longer holds.
 class SlowDown : public MultiChannelProcessBlock<SlowDownParameters>
 {
@@ -80,6 +80,8 @@ public:
         float speed = 1.0f;             // speed of the latest sample
         float previousSpeed = 0.0f;     // speed when the head last jumped; the old head keeps it
         int64_t fadePosition = INT64_MAX; // samples since the head last jumped
+        int64_t fadeWindow = 0;           // the length of the crossfade that jump started
+        bool headAtNow = false;           // the head was just placed at "now" and has read nothing yet
         int64_t longestLoop = 0;        // the longest loop length in force since the loop started
 
         // Equal in every bit, so that reading from either gives the same samples.
@@ -195,7 +197,7 @@ private:
     unsigned long forcedRestart(const ChannelState& state, unsigned long frames,
                                 const SlowDownParameters& parameters) const;
     void publish(const ChannelState& state);
-    // The samples a crossfade lasts: the fade length, at most half a loop.
+    // The samples a crossfade starting now lasts: the fade length, at most half a loop.
     int64_t crossfadeWindow() const { return std::min<int64_t>(loopLength / 2, fadeSamples); }
 
     // Positions (loop start + offset) of a head after each of `count` steps at `speeds`.

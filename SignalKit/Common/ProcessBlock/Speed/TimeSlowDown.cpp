@@ -15,6 +15,7 @@ void TimeSlowDown::init(int channels, double sampleRate)
         filter->setBlockSize(maxFrames);
         filter->init(channels, sampleRate);
     }
+    filterFade.init(channelCount);
 }
 
 void TimeSlowDown::checkResync()
@@ -37,17 +38,9 @@ void TimeSlowDown::requestFactor(double newFactor)
         factor = newFactor;
 }
 
-void TimeSlowDown::setFilterOn(bool on)
-{
-    if (on && !filterOn)
-        for (BiquadFilter* filter : {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass})
-            filter->clear();
-    filterOn = on;
-}
-
 void TimeSlowDown::processFilter(float* buffer, unsigned long frames, unsigned long channel)
 {
-    if (!filterOn || lowFrequencies == nullptr || highFrequencies == nullptr || buffer == nullptr)
+    if (lowFrequencies == nullptr || highFrequencies == nullptr || buffer == nullptr)
         return;
     frames = std::min(frames, maxFrames);
     if (!filterSectionsTogether(buffer, frames, channel))
@@ -58,20 +51,34 @@ void TimeSlowDown::processFilter(float* buffer, unsigned long frames, unsigned l
         const BiquadFilterParameters atHigh{BufferedParameter::fromBuffer(highFrequencies), q, noGain};
 
         // Between the crossovers the slowed sound, below and above them the unprocessed input.
-        slowedHighPass.process(buffer, frames, channel, atLow);
-        slowedLowPass.process(buffer, frames, channel, atHigh);
+        std::copy(buffer, buffer + frames, slowedBand.data);
+        slowedHighPass.process(slowedBand.data, frames, channel, atLow);
+        slowedLowPass.process(slowedBand.data, frames, channel, atHigh);
         std::copy(dryCopy.data, dryCopy.data + frames, inputLow.data);
         inputLowPass.process(inputLow.data, frames, channel, atLow);
         std::copy(dryCopy.data, dryCopy.data + frames, inputHigh.data);
         inputHighPass.process(inputHigh.data, frames, channel, atHigh);
     }
 
+    float* share = filterShare.data;
+    const bool switching = filterFade.process(share, frames, channel, switchFadeLength);
+    if (!switching && !filterFade.isOn())
+        return;
     const auto gain = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)
+    if (!switching)
+    {
+        for (unsigned long i = 0; i < frames; ++i)
+            buffer[i] = (slowedBand[i] + inputLow[i] + inputHigh[i]) * gain;
+        return;
+    }
     for (unsigned long i = 0; i < frames; ++i)
-        buffer[i] = (buffer[i] + inputLow[i] + inputHigh[i]) * gain;
+    {
+        const float filtered = (slowedBand[i] + inputLow[i] + inputHigh[i]) * gain;
+        buffer[i] = buffer[i] * (1.0f - share[i]) + filtered * share[i];
+    }
 }
 
-bool TimeSlowDown::filterSectionsTogether(float* buffer, unsigned long frames, unsigned long channel)
+bool TimeSlowDown::filterSectionsTogether(const float* buffer, unsigned long frames, unsigned long channel)
 {
     // The same filtering as the four filters' own processing (one coefficient set per block,
     // taken at its first sample), with all four sections run in one pass. Filters set up any
@@ -94,8 +101,8 @@ bool TimeSlowDown::filterSectionsTogether(float* buffer, unsigned long frames, u
     }
 
     // The slowed sound's two sections as a cascade, the input's two on their own copies.
-    const SignalProcessing::BiquadSection sections[4] = {{buffer, coefficients[0], buffer, states[0]},
-                                                         {nullptr, coefficients[1], buffer, states[1]},
+    const SignalProcessing::BiquadSection sections[4] = {{buffer, coefficients[0], slowedBand.data, states[0]},
+                                                         {nullptr, coefficients[1], slowedBand.data, states[1]},
                                                          {dryCopy.data, coefficients[2], inputLow.data, states[2]},
                                                          {dryCopy.data, coefficients[3], inputHigh.data, states[3]}};
     SignalProcessing::biquadSections(sections, 4, frames);

@@ -18,10 +18,11 @@ public:
 
     // A new speed factor: at once, unless quantized while a factor is already in force.
     void requestFactor(double newFactor);
-    // Turning the filter on starts it from silence.
-    void setFilterOn(bool on);
+    // Switching the filter crossfades between the unfiltered and the filtered sound over the
+    // on/off fade. The filters run while it is off too, so they are settled when it comes on.
+    void setFilterOn(bool on) { filterFade.setOn(on); }
+    bool isFilterOn() const { return filterFade.isOn(); }
 
-    bool filterOn = false;
     // The crossover frequencies of the block in Hz, one per sample; set by the owner every block.
     float* lowFrequencies = nullptr;
     float* highFrequencies = nullptr;
@@ -38,11 +39,14 @@ public:
     BiquadFilter slowedLowPass{BiquadFilterType::lowPass, 1, 1};   // at the high crossover
     BiquadFilter inputLowPass{BiquadFilterType::lowPass, 1, 1};    // at the low crossover
     BiquadFilter inputHighPass{BiquadFilterType::highPass, 1, 1};  // at the high crossover
+    Buffer<float> slowedBand{maxFrames};
     Buffer<float> inputLow{maxFrames};
     Buffer<float> inputHigh{maxFrames};
+    SwitchFade filterFade{false}; // the filtered sound's share, per channel
+    Buffer<float> filterShare{maxFrames};
 
 private:
-    // The band filter's four sections of a channel in one pass; false (nothing done) when a
-    // filter is not set up as one prepared section.
-    bool filterSectionsTogether(float* buffer, unsigned long frames, unsigned long channel);
+    // The band filter's four sections of a channel in one pass, into the band buffers; false
+    // (nothing done) when a filter is not set up as one prepared section.
+    bool filterSectionsTogether(const float* buffer, unsigned long frames, unsigned long channel);
 };

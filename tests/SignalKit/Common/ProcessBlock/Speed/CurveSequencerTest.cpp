@@ -164,6 +164,30 @@ TEST_F(CurveSequencerTest, OutputBeforeTheFirstTriggerIsTheFirstStepsValue)
         EXPECT_FLOAT_EQ(value, 0.65f);
 }
 
+TEST_F(CurveSequencerTest, AStartOrASeekTakesTheStepUnderThePositionAtOnce)
+{
+    setAllSteps(1.0f, 0);
+    setStep(5, 0.4f, 0);
+    setStep(12, 0.7f, 0);
+    std::vector<float> noTriggers(512, 0.0f), amounts(512, 1.0f), randomness(512, 0.0f), out(512);
+    auto block = [&](double beat, bool playing) {
+        TransportStateStruct transport;
+        transport.playing = playing;
+        sequencer.updateContext(contextAt(beat), transport);
+        sequencer.process(noTriggers.data(), amounts.data(), randomness.data(), out.data(), 512, 0);
+    };
+    block(1.3, false);
+    EXPECT_EQ(sequencer.getStepPostion(), Sequencer::startPosition) << "stopped, it waits";
+    block(1.3, true);
+    EXPECT_EQ(sequencer.getStepPostion(), 5) << "a start inside step 5 (beats 1.25 to 1.5)";
+    EXPECT_FLOAT_EQ(out[0], 0.4f);
+    block(1.3 + 512.0 / 24000.0, true);
+    EXPECT_FLOAT_EQ(out[0], 0.4f) << "going on";
+    block(3.1, true);
+    EXPECT_EQ(sequencer.getStepPostion(), 12) << "a seek into step 12";
+    EXPECT_FLOAT_EQ(out[0], 0.7f);
+}
+
 TEST_F(CurveSequencerTest, AllStepsAtOneGiveAConstantOne)
 {
     setAllSteps(1.0f, 1);

@@ -338,3 +338,22 @@ TEST(Sequencer, ProcessingDoesNotAllocate)
         sequencer.reset();
     });
 }
+
+TEST(SequencerTest, SyncedAStartOrASeekTakesTheStepUnderThePositionAtOnce)
+{
+    Sequencer sequencer(16);
+    prepare(sequencer);
+    std::vector<float> noTriggers(512, 0.0f), out(512);
+    auto block = [&](double beat) {
+        TransportStateStruct transport;
+        transport.playing = true;
+        sequencer.updateContext(contextAt(beat), transport);
+        sequencer.process(noTriggers.data(), out.data(), out.size(), 0);
+    };
+    block(1.3);
+    EXPECT_EQ(sequencer.getStepPostion(), 5);
+    EXPECT_FLOAT_EQ(out[0], stepValue(5));
+    block(3.1);
+    EXPECT_EQ(sequencer.getStepPostion(), 12);
+    EXPECT_FLOAT_EQ(out[0], stepValue(12));
+}

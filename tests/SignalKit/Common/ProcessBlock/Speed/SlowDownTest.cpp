@@ -167,8 +167,10 @@ TEST(SlowDownTest, HalfSpeedLagsHalfALoopThenJumpsBackWithACrossfade)
     {
         // The new head starts at the sample before the restart and moves half a sample per sample.
         auto newHead = [&](long k) { return double(start - 1) + 0.5 * double(k + 1); };
-        // The old head goes on from the previous loop at the previous speed.
-        auto oldHead = [&](long k) { return double(start - loop - 1) + 0.5 * double(loop + k + 1); };
+        // The old head goes on from the previous loop at the previous speed. The first loop's
+        // head started at the first input sample itself, as nothing was recorded before it.
+        const double firstLoop = start == loop ? 0.5 : 0.0;
+        auto oldHead = [&](long k) { return double(start - loop - 1) + 0.5 * double(loop + k + 1) + firstLoop; };
         for (long k = 0; k < loop; ++k)
         {
             double expected = newHead(k);
@@ -224,6 +226,37 @@ TEST(SlowDownTest, TransportStartAlignsTheLoopToTheLastStepBoundary)
         std::vector<float> block(256, 0.0f);
         engine.process(block.data(), block.size(), 0, SlowDownParameters{});
         EXPECT_EQ(engine.getChannelState(0)->loopPosition, c.loopPosition + 256) << "beat " << c.beat;
+    }
+}
+
+TEST(SlowDownTest, AStartNeverPlaysWhatWasRecordedBeforeIt)
+{
+    // An index ramp recorded while stopped, then played at half speed from beat 1.25 (2 samples
+    // past a loop boundary): the head starts at the start itself, and every output sample is an
+    // input sample from the start on.
+    for (float speed : {0.5f, 1.0f, 0.25f})
+    {
+        SlowDown engine;
+        prepare(engine, 44100.0);
+        const std::vector<float> input = testsupport::indexRamp(20 * 256);
+        std::vector<float> output = input;
+        const unsigned long start = 8 * 256;
+        for (unsigned long block = 0; block < 20; ++block)
+        {
+            const unsigned long first = block * 256;
+            MusicalContextStruct context;
+            context.beatPosition = 1.25 + double(first > start ? first - start : 0) / 22050.0;
+            TransportStateStruct transport;
+            transport.playing = first >= start;
+            engine.processContext(nullptr, context, transport, 256, 0);
+            SlowDownParameters parameters;
+            parameters.speed = speed;
+            engine.process(output.data() + first, 256, 0, parameters);
+        }
+        EXPECT_EQ(output[start], float(start)) << "speed " << speed;
+        for (unsigned long i = start; i < output.size(); ++i)
+            ASSERT_GE(output[i], float(start)) << "speed " << speed << ", sample " << i;
+        EXPECT_NEAR(output.back(), float(start) + speed * float(output.size() - 1 - start), 0.01f) << "speed " << speed;
     }
 }
 
@@ -334,7 +367,9 @@ TEST(SlowDownTest, ReadingInterpolatesAcrossTheRingsWrapPoint)
         for (long k = 0; k < period; ++k)
         {
             const double newHead = double(start - 1) + 0.5 * double(k + 1);
-            const double oldHead = double(start - period - 1) + 0.5 * double(period + k + 1);
+            // The first loop's head started at the first input sample itself.
+            const double firstLoop = start == period ? 0.5 : 0.0;
+            const double oldHead = double(start - period - 1) + 0.5 * double(period + k + 1) + firstLoop;
             const double fadeIn = k < window ? double(k) / double(window) : 1.0;
             ASSERT_NEAR(output[start + k], newHead * fadeIn + oldHead * (1.0 - fadeIn), 1e-3)
                 << "loop at " << start << ", sample " << k;
@@ -642,13 +677,14 @@ TEST(SlowDownTest, ASeekWhilePlayingRealignsTheHeads)
         const std::vector<float> output = run.run(engine, testsupport::indexRamp(total));
 
         EXPECT_EQ(afterSeek, c.loopPosition) << c.name;
-        // After the 5 ms crossfade (240 samples) the head plays on from its loop's start, half a
-        // sample per sample.
-        const double loopStart = c.realigned ? double(seek) - double(c.loopPosition) - 1.0 : -1.0;
-        const double sinceLoopStart = c.realigned ? double(c.loopPosition) : double(seek);
+        // After the 5 ms crossfade (240 samples) the head plays on half a sample per sample: a
+        // realigned one from the seek itself, never from audio recorded before it (a pulse on the
+        // seek restarts the loop there as any pulse does), the others from the run's first sample.
+        const double realignedStart = c.pulse ? double(seek) - 0.5 : double(seek);
         for (unsigned long k = 240; k < 3000; ++k)
         {
-            const double expected = loopStart + 0.5 * (sinceLoopStart + double(k) + 1.0);
+            const double expected =
+                c.realigned ? realignedStart + 0.5 * double(k) : 0.5 * (double(seek) + double(k));
             ASSERT_NEAR(output[seek + k], expected, 0.02) << c.name << ", sample " << k << " after the seek";
         }
         // Two heads at most half a loop apart, crossfaded over 240 samples.

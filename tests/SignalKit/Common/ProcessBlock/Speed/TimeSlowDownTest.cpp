@@ -32,14 +32,14 @@ double amplitudeAt(const float* buffer, size_t frames, double frequency)
 // its crossover.
 
 // 50 Hz and 1000 Hz, played at half speed in loops of one bar with crossovers at 200 and 4000 Hz.
-std::vector<float> playTwoTones(bool filterOn)
+// The filter is switched on from the block that starts at `filterOnFrom` on.
+std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0)
 {
     TimeSlowDown effect;
     effect.engine.bufferSeconds = 4;
     effect.init(1, rate);
     effect.requestLoop(0.25);
     effect.requestFactor(0.5);
-    effect.setFilterOn(filterOn);
     std::vector<float> low(512, 200.0f);
     std::vector<float> high(512, 4000.0f);
     effect.lowFrequencies = low.data();
@@ -53,6 +53,7 @@ std::vector<float> playTwoTones(bool filterOn)
     for (unsigned long start = 0; start < audio.size(); start += 512)
     {
         const unsigned long frames = std::min<unsigned long>(512, audio.size() - start);
+        effect.setFilterOn(filterOn && start >= filterOnFrom);
         MusicalContextStruct context;
         context.beatPosition = double(start) * 2.0 / rate;
         TransportStateStruct transport;
@@ -82,6 +83,23 @@ TEST(TimeSlowDownTest, TheFilterConfinesTheSlowedSoundToItsBand)
     EXPECT_GT(amplitudeAt(unfiltered.data() + from, frames, 25.0), 0.4) << "everything is slowed down";
     EXPECT_GT(amplitudeAt(unfiltered.data() + from, frames, 500.0), 0.4);
     EXPECT_LT(amplitudeAt(unfiltered.data() + from, frames, 50.0), 0.1);
+}
+
+TEST(TimeSlowDownTest, SwitchingTheFilterCrossfadesToFiltersThatRanAllAlong)
+{
+    // Switched on after a second, the filter fades in over the 441-sample on/off fade, and from
+    // then on sounds exactly as one that was on all along: its filters were never cold.
+    const unsigned long switchAt = 512 * 86;
+    const std::vector<float> allAlong = playTwoTones(true);
+    const std::vector<float> switched = playTwoTones(true, switchAt);
+    const std::vector<float> unfiltered = playTwoTones(false);
+    for (unsigned long i = switchAt; i < switchAt + 441; ++i)
+    {
+        const float share = float(i - switchAt) / 441.0f;
+        ASSERT_NEAR(switched[i], unfiltered[i] + (allAlong[i] - unfiltered[i]) * share, 1e-5f) << "sample " << i;
+    }
+    for (unsigned long i = switchAt + 441; i < switched.size(); ++i)
+        ASSERT_EQ(switched[i], allAlong[i]) << "sample " << i;
 }
 
 TEST(TimeSlowDownTest, QuantizedFactorChangesWaitForResync)
