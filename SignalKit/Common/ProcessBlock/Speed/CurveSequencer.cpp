@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -13,7 +14,16 @@ constexpr double pi = 3.14159265358979323846;
 // Clamps to 0..1; NaN becomes 0.
 float unitClamp(float value)
 {
-    return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    // Both comparisons always run: a loop using this has no branches and vectorises.
+    const float low = value > 0.0f ? value : 0.0f;
+    return low < 1.0f ? low : 1.0f;
+}
+
+// Clamps to 0..1 as std::clamp does (NaN stays NaN), without branches.
+double phaseClamp(double value)
+{
+    const double low = value < 0.0 ? 0.0 : value;
+    return 1.0 < low ? 1.0 : low;
 }
 
 // S-shaped 0..1 -> 0..1.
@@ -32,41 +42,94 @@ CurveSequencer::CurveSequencer(unsigned long length)
     setLength(length);
 }
 
+// The output at phase p (0..1) of a step's curve, between a start and an end value (0..1) scaled
+// by the amount towards the rest value `target`.
+inline float scaledCurve(float start, float end, double p, float amountNow, float target)
+{
+    const float scaledStart = target - (target - unitClamp(start)) * amountNow;
+    const float scaledEnd = target - (target - unitClamp(end)) * amountNow;
+    return static_cast<float>(scaledEnd * p + (1.0 - p) * scaledStart);
+}
+
+CurveSequencer::StepShape CurveSequencer::currentShape() const
+{
+    // A next step whose curve starts high is approached at 1 (0 x randomness + 1, exactly).
+    const bool nextStartsHigh = nextStep.curve == 3;
+    return {currentStep.curve,    currentStep.value,
+            nextStartsHigh ? 1.0f : nextStep.value, currentRandomOffset,
+            nextStartsHigh ? 0.0f : nextRandomOffset, getDefaultValue()};
+}
+
+template <int32_t Curve>
+inline float CurveSequencer::StepShape::atCurve(double p, float amountNow, float randomnessNow) const
+{
+    const float a = offset * randomnessNow + value;
+    const float towardsNext = nextOffset * randomnessNow + nextValue;
+    switch (Curve)
+    {
+    case 0: return scaledCurve(a, a, p, amountNow, target);
+    case 1: return scaledCurve(a, towardsNext, p, amountNow, target);
+    case 2: return scaledCurve(a, 1.0f, p, amountNow, target);
+    case 3: return scaledCurve(1.0f, a, p, amountNow, target);
+    case 4: return scaledCurve(a, towardsNext, ease(p), amountNow, target);
+    default: return scaledCurve(a, 0.0f, p, amountNow, target);
+    }
+}
+
+// Calls `play` with the step's curve as a compile-time constant (5 for any other curve).
+template <typename Play>
+inline auto CurveSequencer::StepShape::withCurve(Play&& play) const
+{
+    switch (curve)
+    {
+    case 0: return play(std::integral_constant<int32_t, 0>());
+    case 1: return play(std::integral_constant<int32_t, 1>());
+    case 2: return play(std::integral_constant<int32_t, 2>());
+    case 3: return play(std::integral_constant<int32_t, 3>());
+    case 4: return play(std::integral_constant<int32_t, 4>());
+    default: return play(std::integral_constant<int32_t, 5>());
+    }
+}
+
+inline float CurveSequencer::StepShape::at(double p, float amountNow, float randomnessNow) const
+{
+    return withCurve([&](auto curveConstant) { return atCurve<curveConstant>(p, amountNow, randomnessNow); });
+}
+
 // Inline: it runs at every sample, and a call there would push the loop's running values out of
 // registers.
 inline float CurveSequencer::shapedValue(double p, float amountNow, float randomnessNow) const
 {
-    float start = 0.0f;
-    float end = 0.0f;
-
+    // Before the first step the output rests on the first step's value.
     if (stepPosition.load(std::memory_order_relaxed) < 0)
-    {
-        // Before the first step the output rests on the first step's value.
-        start = end = getStepValue(0);
-    }
-    else
-    {
-        const float a = currentRandomOffset * randomnessNow + currentStep.value;
-        const float towardsNext = nextStep.curve == 3 ? 1.0f : nextRandomOffset * randomnessNow + nextStep.value;
-        switch (currentStep.curve)
-        {
-        case 0: start = end = a; break;
-        case 1: start = a; end = towardsNext; break;
-        case 2: start = a; end = 1.0f; break;
-        case 3: start = 1.0f; end = a; break;
-        case 4:
-            start = a;
-            end = towardsNext;
-            p = ease(p);
-            break;
-        default: start = a; end = 0.0f; break;
-        }
-    }
+        return scaledCurve(getStepValue(0), getStepValue(0), p, amountNow, getDefaultValue());
+    return currentShape().at(p, amountNow, randomnessNow);
+}
 
-    const float target = getDefaultValue();
-    const float scaledStart = target - (target - unitClamp(start)) * amountNow;
-    const float scaledEnd = target - (target - unitClamp(end)) * amountNow;
-    return static_cast<float>(scaledEnd * p + (1.0 - p) * scaledStart);
+double CurveSequencer::playSyncedStep(const double* beats, const float* amount, const float* randomnessBuffer,
+                                      float* out, unsigned long count, double stepsPerQuarterNow) const
+{
+    // Locals, so the compiler need not assume that writing an output changes the step; one loop
+    // per curve shape, free of branches.
+    const StepShape shape = currentShape();
+    const double counter = static_cast<double>(stepCounter);
+    const auto play = [&](auto curveConstant, auto hasAmount, auto hasRandomness) {
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            const double stepPhase = phaseClamp(beats[i] * stepsPerQuarterNow - counter);
+            const float amountNow = hasAmount ? unitClamp(amount[i]) : 1.0f;
+            const float randomnessNow = hasRandomness ? unitClamp(randomnessBuffer[i]) : 0.0f;
+            out[i] = shape.atCurve<curveConstant>(stepPhase, amountNow, randomnessNow);
+        }
+    };
+    shape.withCurve([&](auto curveConstant) {
+        if (amount != nullptr && randomnessBuffer != nullptr)
+            play(curveConstant, std::true_type(), std::true_type());
+        else
+            play(curveConstant, amount != nullptr, randomnessBuffer != nullptr);
+        return 0;
+    });
+    return count > 0 ? phaseClamp(beats[count - 1] * stepsPerQuarterNow - counter) : 0.0;
 }
 
 void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuffer, float* out,
@@ -110,10 +173,34 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
         sinceStepChange = samplesSinceStepChange;
     };
 
+    const auto triggeredAt = [&](unsigned long i) {
+        return (trigger != nullptr && trigger[i] > 0.0f) || (i == 0 && relocate);
+    };
     for (unsigned long i = 0; i < frames; ++i)
     {
         const double beat = beats[i];
-        const bool triggered = (trigger != nullptr && trigger[i] > 0.0f) || (i == 0 && relocate);
+        const bool triggered = triggeredAt(i);
+        if (!triggered && isSyncedNow && !isContinuous && sinceStepChange >= smoothing &&
+            stepPosition.load(std::memory_order_relaxed) >= 0)
+        {
+            // Synced, inside a step and past its smoothing: up to the next trigger every sample
+            // follows from its beat alone, in one tight pass.
+            unsigned long end = i + 1;
+            while (end < frames && !triggeredAt(end))
+                ++end;
+            const unsigned long count = end - i;
+            if (running)
+                for (unsigned long k = 0; k < count; ++k)
+                    free += quarterPerSample;
+            const double lastPhase = playSyncedStep(beats + i, amount != nullptr ? amount + i : nullptr,
+                                                    randomnessBuffer != nullptr ? randomnessBuffer + i : nullptr,
+                                                    out + i, count, stepsPerQuarterNow);
+            phase.store(lastPhase, std::memory_order_relaxed);
+            value = out[end - 1];
+            sinceStepChange += static_cast<int64_t>(count);
+            i = end - 1;
+            continue;
+        }
 
         if (isContinuous)
         {
