@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The kernel driven as a musician's host drives it (tempo automation, switches, re-preparing),
 // listened to for clicks and skips: the largest sample-to-sample step of the output against the
-// input's, and outputs that must not depend on the host's block size or on what played before.
+// input's, and outputs that must not depend on what played before. (That the output does not depend
+// on the host's block size is tested with the kernel's other tests.)
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
 
 #include "KernelRig.h"
@@ -172,35 +173,6 @@ TEST(RuvuReduzazDSPKernelGlitchTest, SwitchedOffEffectsStayOffAcrossRePreparing)
         rig.run(left, right, 512);
         EXPECT_TRUE(testsupport::buffersNear(left, input, 0.0f)) << "preparation " << preparation;
     }
-}
-
-TEST(RuvuReduzazDSPKernelGlitchTest, TheSameOutputAtEveryBlockSize)
-{
-    // Host positions that agree with the tempo: every loop restart lands on the same sample
-    // whatever the host's block size, including the rates and tempos at which a restart falls
-    // exactly between two samples.
-    const std::vector<float> input = testsupport::noise(65536, 21, 0.5f);
-    for (double sampleRate : {44100.0, 48000.0, 96000.0})
-        for (double tempo : {60.0, 300.0})
-        {
-            std::vector<float> reference;
-            for (unsigned long blockSize : {512ul, 64ul, 4096ul, 333ul})
-            {
-                KernelRig rig(sampleRate);
-                rig.tempo = tempo;
-                rig.beat = 0.3;
-                rig.set(Id::stepValue(3), 0.3f);
-                rig.set(Id::stepValue(6), 0.7f);
-                std::vector<float> left = input;
-                std::vector<float> right(input.rbegin(), input.rend());
-                rig.run(left, right, blockSize);
-                if (reference.empty())
-                    reference = left;
-                else
-                    EXPECT_TRUE(testsupport::buffersNear(left, reference, 0.0f))
-                        << sampleRate << " Hz, " << tempo << " bpm, blocks of " << blockSize;
-            }
-        }
 }
 
 TEST(RuvuReduzazDSPKernelGlitchTest, TwoPlaysFromTheSameBeatSoundTheSame)

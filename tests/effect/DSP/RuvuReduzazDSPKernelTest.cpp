@@ -467,12 +467,20 @@ TEST(RuvuReduzazDSPKernelTest, BlockSizeDoesNotChangeTheOutput)
         {"everything as short as it gets at 1000 bpm", 44100.0, 1000.0, 7.0f, 0.0f},
         {"1/32 at 1000 bpm and 32 kHz", 32000.0, 1000.0, 7.0f, 0.0f},
         {"1/32 and 1/16 loops without a beat from the host", 44100.0, 180.0, 7.0f, 0.0f, false},
+        // Restarts that fall exactly between two samples: each block's beat is the host's own
+        // arithmetic, which rounds differently at each block size.
+        {"defaults at 44.1 kHz and 60 bpm", 44100.0, 60.0, -1.0f, -1.0f},
+        {"defaults at 44.1 kHz and 300 bpm", 44100.0, 300.0, -1.0f, -1.0f},
+        {"defaults at 48 kHz and 60 bpm", 48000.0, 60.0, -1.0f, -1.0f},
+        {"defaults at 48 kHz and 300 bpm", 48000.0, 300.0, -1.0f, -1.0f},
+        {"defaults at 96 kHz and 60 bpm", 96000.0, 60.0, -1.0f, -1.0f},
+        {"defaults at 96 kHz and 300 bpm", 96000.0, 300.0, -1.0f, -1.0f},
     };
     const std::vector<float> input = testsupport::noise(98304, 9);
     for (const Case& c : cases)
     {
         std::vector<float> reference;
-        for (unsigned long blockSize : {512ul, 64ul, 4096ul})
+        for (unsigned long blockSize : {512ul, 64ul, 4096ul, 333ul})
         {
             KernelRig rig(c.rate);
             rig.tempo = c.tempo;

@@ -227,15 +227,7 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
     {
         ChannelState& state = *statePointer;
         if (continuePlayback)
-        {
-            // The heard head fades out from where it is while the aligned one fades in.
-            state.oldReadOffset = state.readOffset;
-            state.oldLoopStart = state.loopStart;
-            state.oldLoopPosition = state.loopPosition;
-            state.previousSpeed = state.speed;
-            state.fadePosition = 0;
-            state.fadeWindow = crossfadeWindow();
-        }
+            fadeOutHeardHead(state);
         state.loopPosition = since;
         state.readOffset.set(double(since));
         state.loopStart = floorMod(state.writeIndex - since - 1, ring);
@@ -382,21 +374,24 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
     plan.after = state;
 }
 
+void SlowDown::fadeOutHeardHead(ChannelState& state) const
+{
+    state.oldReadOffset = state.readOffset;
+    state.oldLoopStart = state.loopStart;
+    state.oldLoopPosition = state.loopPosition;
+    state.previousSpeed = state.speed;
+    state.fadePosition = 0;
+    state.fadeWindow = crossfadeWindow();
+}
+
 void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned long at)
 {
-    // The heard head becomes the old one and fades out while the new one starts at "now": the ring
-    // index just before input sample `at` of the block, which is already written. A head placed
-    // at "now" that has read nothing yet has nothing to fade out: it starts over where it was,
-    // reading the input sample itself first (see processRead).
+    // The heard head fades out while the new one starts at "now": the ring index just before
+    // input sample `at` of the block, which is already written. A head placed at "now" that has
+    // read nothing yet has nothing to fade out: it starts over where it was, reading the input
+    // sample itself first (see planPiece).
     if (!state.headAtNow)
-    {
-        state.oldReadOffset = state.readOffset;
-        state.oldLoopStart = state.loopStart;
-        state.oldLoopPosition = state.loopPosition;
-        state.previousSpeed = state.speed;
-        state.fadePosition = 0;
-        state.fadeWindow = crossfadeWindow();
-    }
+        fadeOutHeardHead(state);
     state.loopPosition = 0;
     state.readOffset.set(0.0);
     state.longestLoop = loopLength;

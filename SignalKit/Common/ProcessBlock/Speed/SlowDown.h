@@ -188,6 +188,9 @@ private:
     void planCrossfade(ChannelState& state, ReadPlan::Piece& piece);
     // The planned reading of a channel's ring, mixed into its block by the transport envelopes.
     void playPlan(float* buffer, const float* ring) const;
+    // The heard head becomes the old one, which goes on at its speed and fades out over a
+    // crossfade starting now.
+    void fadeOutHeardHead(ChannelState& state) const;
     void restartLoop(ChannelState& state, unsigned long frames, unsigned long at);
     void computeTransportEnvelopes(bool playing, unsigned long frames);
     bool hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset);
