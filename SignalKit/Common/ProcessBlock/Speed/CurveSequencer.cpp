@@ -2,6 +2,7 @@
 #include "SignalKit/Common/ProcessBlock/Speed/CurveSequencer.h"
 
 #include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
+#include "SignalKit/Common/Math/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,7 @@ inline float CurveSequencer::shapedValue(double p, float amountNow, float random
     return currentShape().at(p, amountNow, randomnessNow);
 }
 
-double CurveSequencer::playSyncedStep(const double* beats, const float* amount, const float* randomnessBuffer,
+SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beats, const float* amount, const float* randomnessBuffer,
                                       float* out, unsigned long count, double stepsPerQuarterNow) const
 {
     // Locals, so the compiler need not assume that writing an output changes the step; one loop

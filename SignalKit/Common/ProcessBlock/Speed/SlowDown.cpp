@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Speed/SlowDown.h"
 
+#include "SignalKit/Common/Math/VectorClones.h"
 #include "SignalKit/Common/ProcessBlock/Speed/BlockValues.h"
 
 #include <algorithm>
@@ -259,7 +260,7 @@ void SlowDown::process(float* buffer, unsigned long frames, unsigned long channe
         publish(state);
 }
 
-void SlowDown::write(const float* buffer, ChannelState& state, unsigned long frames)
+SIGNALKIT_VECTOR_CLONES void SlowDown::write(const float* buffer, ChannelState& state, unsigned long frames)
 {
     const int64_t ring = static_cast<int64_t>(ringLength);
     int64_t writeIndex = state.writeIndex;
@@ -408,7 +409,7 @@ double SlowDown::wrapSlowly(double position) const
     return position >= 0.0 && position < ring ? position : 0.0; // also catches NaN
 }
 
-void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
+SIGNALKIT_VECTOR_CLONES void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
                            double* positions)
 {
     if (count == 0)
@@ -457,7 +458,7 @@ void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long 
     head.steps = steps;
 }
 
-void SlowDown::locate(const double* headPositions, unsigned long count, int32_t* index, float* fraction) const
+SIGNALKIT_VECTOR_CLONES void SlowDown::locate(const double* headPositions, unsigned long count, int32_t* index, float* fraction) const
 {
     const double length = double(ringLength);
 
@@ -490,7 +491,7 @@ void SlowDown::locate(const double* headPositions, unsigned long count, int32_t*
     }
 }
 
-void SlowDown::planPiece(ChannelState& state, unsigned long start, unsigned long count,
+SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned long start, unsigned long count,
                          const SlowDownParameters& parameters)
 {
     if (count == 0)
@@ -571,7 +572,7 @@ inline float interpolate(const float* ring, int32_t index, float fraction)
 }
 } // namespace
 
-void SlowDown::playPlan(float* buffer, const float* ring) const
+SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring) const
 {
     for (int p = 0; p < plan.pieceCount; ++p)
     {
