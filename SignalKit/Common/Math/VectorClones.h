@@ -11,3 +11,11 @@
 #else
 #define SIGNALKIT_VECTOR_CLONES
 #endif
+
+// Marks a helper that such a function calls for its loops: inlined, so it is compiled into
+// each version (a helper left out of line is compiled for the baseline only).
+#if defined(__GNUC__)
+#define SIGNALKIT_INLINE_INTO_CLONES __attribute__((always_inline))
+#else
+#define SIGNALKIT_INLINE_INTO_CLONES
+#endif

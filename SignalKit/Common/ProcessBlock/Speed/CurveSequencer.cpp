@@ -62,7 +62,7 @@ CurveSequencer::StepShape CurveSequencer::currentShape() const
 }
 
 template <int32_t Curve>
-inline float CurveSequencer::StepShape::atCurve(double p, float amountNow, float randomnessNow) const
+SIGNALKIT_INLINE_INTO_CLONES inline float CurveSequencer::StepShape::atCurve(double p, float amountNow, float randomnessNow) const
 {
     const float a = offset * randomnessNow + value;
     const float towardsNext = nextOffset * randomnessNow + nextValue;
@@ -79,7 +79,7 @@ inline float CurveSequencer::StepShape::atCurve(double p, float amountNow, float
 
 // Calls `play` with the step's curve as a compile-time constant (5 for any other curve).
 template <typename Play>
-inline auto CurveSequencer::StepShape::withCurve(Play&& play) const
+SIGNALKIT_INLINE_INTO_CLONES inline auto CurveSequencer::StepShape::withCurve(Play&& play) const
 {
     switch (curve)
     {
@@ -114,7 +114,7 @@ SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beat
     // per curve shape, free of branches.
     const StepShape shape = currentShape();
     const double counter = static_cast<double>(stepCounter);
-    const auto play = [&](auto curveConstant, auto hasAmount, auto hasRandomness) {
+    const auto play = [&](auto curveConstant, auto hasAmount, auto hasRandomness) SIGNALKIT_INLINE_INTO_CLONES {
         for (unsigned long i = 0; i < count; ++i)
         {
             const double stepPhase = phaseClamp(beats[i] * stepsPerQuarterNow - counter);
@@ -123,7 +123,7 @@ SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beat
             out[i] = shape.atCurve<curveConstant>(stepPhase, amountNow, randomnessNow);
         }
     };
-    shape.withCurve([&](auto curveConstant) {
+    shape.withCurve([&](auto curveConstant) SIGNALKIT_INLINE_INTO_CLONES {
         if (amount != nullptr && randomnessBuffer != nullptr)
             play(curveConstant, std::true_type(), std::true_type());
         else
