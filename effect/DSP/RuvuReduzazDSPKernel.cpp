@@ -280,19 +280,18 @@ void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, l
     ScopedDenormalFlush flush;
     // Every sub-block gets the beat of its own first sample, counted sample by sample as the
     // clocks count, so it is processed as a call of its own size would be. The count goes on
-    // from call to call while the host's beat agrees with it: the host's own arithmetic rounds
-    // differently at each block size, and a loop restart that falls exactly between two samples
-    // would land a sample earlier or later. A beat that disagrees (a start, a seek, a host that
-    // integrates a tempo ramp) is taken as it is.
-    skipCounted(timelineLag, timelineLagStep);
-    timelineLag = 0;
-    const double counted = timeline.getBeatPosition();
+    // from where the clocks ended the previous call while the host's beat agrees with it (or
+    // the host gives none): the host's own arithmetic rounds differently at each block size, and
+    // a loop restart that falls exactly between two samples would land a sample earlier or
+    // later. A beat that disagrees (a start, a seek, a host that ramps the tempo through its
+    // blocks) is taken as it is.
+    const double counted = slowDown.clock.getBeatPosition();
     timeline.update(musicalContext);
     const double quarterPerSample =
         isUsableSampleRate(sampleRate) ? timeline.quarterNotesPerSample(sampleRate) : 0.0;
     timeline.skip(offset, quarterPerSample);
     const bool agrees = std::fabs(timeline.getBeatPosition() - counted) <= beatAgreement * quarterPerSample;
-    if (std::isfinite(musicalContext.beatPosition) && agrees)
+    if (!std::isfinite(musicalContext.beatPosition) || agrees)
         timeline.setBeatPosition(counted);
     MusicalContextStruct context = musicalContext;
     context.tempo = timeline.getTempo();
@@ -307,11 +306,6 @@ void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, l
         frames -= count;
         if (frames > 0)
             skipCounted(count, quarterPerSample);
-        else
-        {
-            timelineLag = count;
-            timelineLagStep = quarterPerSample;
-        }
     }
 }
 

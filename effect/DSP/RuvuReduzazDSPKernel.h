@@ -114,13 +114,9 @@ private:
 
     std::array<std::atomic<float>, parameterSlots> postedValues{};
     std::atomic<uint64_t> postedMask{0};
-    // The beat of the call's sub-blocks, counted as the clocks count and carried on from call to
-    // call while the host agrees (audio thread only); it lags the end of the last call by
-    // timelineLag samples of timelineLagStep quarter notes.
+    // The beat of the call's sub-blocks, counted as the clocks count (audio thread only).
     HostTimeline timeline;
     BeatRun beatRun;
-    unsigned long timelineLag = 0;
-    double timelineLagStep = 0.0;
     unsigned long subBlockFrames = longestSubBlock;
     bool prepared = false;
     bool rampAtRest = false;

@@ -39,6 +39,10 @@ struct KernelRig
             if (beforeBlock)
                 beforeBlock(start);
             const double quarterPerSample = (tempo / 60.0) * (1.0 / rate);
+            // A host that ramps the tempo through each block reports the beat the ramp reached:
+            // the previous block advanced at the mean of its tempo and this one's.
+            if (tempoRampsWithinBlocks && previousFrames > 0)
+                beat += double(previousFrames) * 0.5 * (quarterPerSample - previousStep);
             kernel.musicalContext.tempo = tempo;
             kernel.musicalContext.beatPosition = beat;
             kernel.transportState.playing = playing;
@@ -52,6 +56,8 @@ struct KernelRig
             // The host's own arithmetic: the next block starts the block's length further, at the
             // tempo the host had for it.
             beat += double(frames) * quarterPerSample;
+            previousStep = quarterPerSample;
+            previousFrames = frames;
         }
     }
 
@@ -73,10 +79,14 @@ struct KernelRig
     // Called before each block with the block's first sample within the run, as a host's
     // automation would act (tempo, parameters, re-preparing).
     std::function<void(unsigned long)> beforeBlock;
+    // Otherwise each block's tempo holds through it, as the host counts the next block's beat.
+    bool tempoRampsWithinBlocks = false;
     double rate;
     double tempo = 120.0;
     double beat = 0.0;
     bool playing = true;
+    double previousStep = 0.0;
+    unsigned long previousFrames = 0;
     RuvuReduzazDSPKernel kernel;
     BufferList input;
     BufferList output;

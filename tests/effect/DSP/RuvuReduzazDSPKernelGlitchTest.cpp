@@ -98,6 +98,14 @@ const GlitchCase glitchCases[] = {
      [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 - 60.0 * std::min(double(start) / rate / 4.0, 1.0); }},
     {{"TempoSineSweep20To220"}, 512, 10.0, defaults,
      [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 + 100.0 * std::sin(2.0 * pi * double(start) / rate / 5.0); }},
+    // A host that ramps the tempo through its blocks of 4096, with the sequencer at "1/32": the
+    // kernel works in pieces of a few hundred samples, each host block's ramp lands on one.
+    {{"TempoSineSweepRampedThroughLargeBlocks"}, 4096, 10.0,
+     [](KernelRig& rig) {
+         rig.tempoRampsWithinBlocks = true;
+         rig.set(Id::SequencerStepsPerBeat, 7.0f);
+     },
+     [](KernelRig& rig, unsigned long start) { rig.tempo = 120.0 + 100.0 * std::sin(2.0 * pi * double(start) / rate / 5.0); }},
     // Flips 64, 128, ... 448 samples apart: at every point of the 441-sample fade and after it.
     {{"SwitchFlipsAtEveryPointOfTheFade"}, 64, 6.0, defaults,
      [](KernelRig& rig, unsigned long start) {
@@ -140,23 +148,31 @@ INSTANTIATE_TEST_SUITE_P(Kernel, KernelGlitchTest, ::testing::ValuesIn(glitchCas
 
 TEST(RuvuReduzazDSPKernelGlitchTest, ATempoChangeNeverRealignsTheHeads)
 {
-    // 120 -> 60 bpm over 4 s in blocks of 1024, each block's beat the host's own: the slow-down
-    // loop restarts at its pulses only, never in between.
-    KernelRig rig(rate);
-    const std::vector<float> sine = testsupport::sine(110.0, rate, 1024, 0.5f);
-    long restarts = 0;
-    for (unsigned long start = 0; start < samplesOf(5.0); start += 1024)
+    // 120 -> 60 bpm over 4 s, each block's beat the host's own, whether the host holds each
+    // block's tempo through it or ramps it (then in blocks of 4096 that the kernel processes in
+    // pieces, the sequencer being at "1/32"): the slow-down loop restarts at its pulses only,
+    // never in between.
+    for (bool ramped : {false, true})
     {
-        rig.tempo = 120.0 - 60.0 * std::min(double(start) / rate / 4.0, 1.0);
-        const int64_t before = rig.kernel.slowDown.engine.getChannelState(0)->loopPosition;
-        std::vector<float> left = sine;
-        std::vector<float> right = sine;
-        rig.run(left, right, 1024);
-        if (rig.kernel.slowDown.engine.getChannelState(0)->loopPosition != before + 1024)
-            ++restarts;
+        const unsigned long blockSize = ramped ? 4096 : 1024;
+        KernelRig rig(rate);
+        rig.tempoRampsWithinBlocks = ramped;
+        rig.set(Id::SequencerStepsPerBeat, ramped ? 7.0f : 5.0f);
+        const std::vector<float> sine = testsupport::sine(123.4, rate, blockSize, 0.5f);
+        long restarts = 0;
+        for (unsigned long start = 0; start < samplesOf(5.0); start += blockSize)
+        {
+            rig.tempo = 120.0 - 60.0 * std::min(double(start) / rate / 4.0, 1.0);
+            const int64_t before = rig.kernel.slowDown.engine.getChannelState(0)->loopPosition;
+            std::vector<float> left = sine;
+            std::vector<float> right = sine;
+            rig.run(left, right, blockSize);
+            if (rig.kernel.slowDown.engine.getChannelState(0)->loopPosition != before + int64_t(blockSize))
+                ++restarts;
+        }
+        // One-bar loops: the start and at most 2.5 bars in 5 s at these tempos.
+        EXPECT_LE(restarts, 4) << (ramped ? "ramped" : "held");
     }
-    // One-bar loops: the start and at most 2.5 bars in 5 s at these tempos.
-    EXPECT_LE(restarts, 4);
 }
 
 TEST(RuvuReduzazDSPKernelGlitchTest, SwitchedOffEffectsStayOffAcrossRePreparing)

@@ -233,6 +233,7 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
         state.readOffset.set(double(since));
         state.loopStart = floorMod(state.writeIndex - since - 1, ring);
         state.headAtNow = true;
+        state.restartDue = false;
         state.longestLoop = loopLength;
         if (!continuePlayback)
         {
@@ -297,8 +298,7 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
                                       const SlowDownParameters& parameters) const
 {
     // Not while a crossfade is under way: restarting would cut the fading head off.
-    const int64_t window = state.fadeWindow;
-    const int64_t earliest = state.fadePosition < window ? window - state.fadePosition : 0;
+    const int64_t earliest = crossfadeLeft(state);
     if (earliest >= int64_t(frames))
         return frames;
 
@@ -326,6 +326,19 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
         }
     }
     return restart;
+}
+
+unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) const
+{
+    // A pulse never cuts a crossfade under way (a tempo ramp's correction of the beat can bring
+    // a loop's pulse twice within a few samples): the restart waits for the crossfade's end, in
+    // a later block if need be.
+    const int64_t pulse = state.restartDue ? 0 : std::clamp<int64_t>(restartOffset, 0, int64_t(frames));
+    if (pulse >= int64_t(frames))
+        return frames;
+    const int64_t at = std::max(pulse, crossfadeLeft(state));
+    state.restartDue = at >= int64_t(frames);
+    return static_cast<unsigned long>(std::min<int64_t>(at, int64_t(frames)));
 }
 
 void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
@@ -360,7 +373,7 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
         std::copy(parameters.speedBuffer, parameters.speedBuffer + frames, plan.requested.data);
     plan.pieceCount = 0;
 
-    unsigned long restart = static_cast<unsigned long>(std::clamp<int64_t>(restartOffset, 0, int64_t(frames)));
+    unsigned long restart = pulseRestart(state, frames);
     if (wasPlaying)
     {
         state.longestLoop = std::max(state.longestLoop, loopLength);
@@ -393,6 +406,7 @@ void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned l
     // sample itself first (see planPiece).
     if (!state.headAtNow)
         fadeOutHeardHead(state);
+    state.restartDue = false;
     state.loopPosition = 0;
     state.readOffset.set(0.0);
     state.longestLoop = loopLength;
@@ -609,7 +623,8 @@ bool SlowDown::Heads::sameAs(const Heads& other) const
            sameOffset(oldReadOffset, other.oldReadOffset) && loopStart == other.loopStart &&
            oldLoopStart == other.oldLoopStart && bits(speed, other.speed) &&
            bits(previousSpeed, other.previousSpeed) && fadePosition == other.fadePosition &&
-           fadeWindow == other.fadeWindow && headAtNow == other.headAtNow && longestLoop == other.longestLoop;
+           fadeWindow == other.fadeWindow && headAtNow == other.headAtNow && restartDue == other.restartDue &&
+           longestLoop == other.longestLoop;
 }
 
 void SlowDown::publish(const ChannelState& state)

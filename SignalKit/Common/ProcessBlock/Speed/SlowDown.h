@@ -82,6 +82,7 @@ public:
         int64_t fadePosition = INT64_MAX; // samples since the head last jumped
         int64_t fadeWindow = 0;           // the length of the crossfade that jump started
         bool headAtNow = false;           // the head was just placed at "now" and has read nothing yet
+        bool restartDue = false;          // a pulse's restart waits for a crossfade to end
         int64_t longestLoop = 0;        // the longest loop length in force since the loop started
 
         // Equal in every bit, so that reading from either gives the same samples.
@@ -195,6 +196,13 @@ private:
     void computeTransportEnvelopes(bool playing, unsigned long frames);
     bool hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset);
     void alignHeads(unsigned long offset, bool continuePlayback);
+    // The sample of the block at which a pulse restarts the loop; `frames` when none does.
+    unsigned long pulseRestart(ChannelState& state, unsigned long frames) const;
+    // The samples left of the crossfade under way, 0 when there is none.
+    static int64_t crossfadeLeft(const ChannelState& state)
+    {
+        return state.fadePosition < state.fadeWindow ? state.fadeWindow - state.fadePosition : 0;
+    }
     // The sample of the block at which the loop must restart without a pulse (never while a
     // crossfade is under way); `frames` when it need not.
     unsigned long forcedRestart(const ChannelState& state, unsigned long frames,

@@ -39,6 +39,9 @@ public:
     // restarts the free-mode period wherever it is above 0.
     void process(float* out, unsigned long frames, unsigned long offset, float* trigger);
 
+    // The beat after the last sample processed, counted sample by sample from the context.
+    double getBeatPosition() const { return timeline.getBeatPosition(); }
+
     // One probability test: true with the set probability.
     bool getSignal();
 

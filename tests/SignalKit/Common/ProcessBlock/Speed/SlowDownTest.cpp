@@ -186,6 +186,33 @@ TEST(SlowDownTest, HalfSpeedLagsHalfALoopThenJumpsBackWithACrossfade)
     }
 }
 
+TEST(SlowDownTest, APulseDuringACrossfadeWaitsForItsEnd)
+{
+    // A second pulse 100 samples after a restart (as a corrected beat can bring one): the loop
+    // restarts when the 220-sample crossfade is over, never cutting the fading head off.
+    SlowDown engine;
+    prepare(engine, 44100.0);
+    const long loop = 5512;
+    const long window = 220;
+    SlowDownRun run;
+    run.speed = 0.5f;
+    run.blockSize = 64; // the two pulses in blocks of their own
+    const std::vector<float> input = testsupport::indexRamp(3 * loop);
+    run.triggers = pulsesEvery(input.size(), loop);
+    run.triggers[loop + 100] = 1.0f;
+    // The loop position at the crossfade's end, from the block that holds it.
+    const unsigned long fadeEnd = loop + window;
+    int64_t loopPositionAtFadeEnd = -1;
+    run.afterBlock = [&](unsigned long start, unsigned long frames, const SlowDown& slowDown) {
+        if (start <= fadeEnd && fadeEnd < start + frames)
+            loopPositionAtFadeEnd = slowDown.getChannelState(0)->loopPosition - int64_t(start + frames - fadeEnd);
+    };
+    const std::vector<float> output = run.run(engine, input);
+    EXPECT_EQ(loopPositionAtFadeEnd, 0);
+    // Two heads at most half a loop apart, crossfaded over 220 samples.
+    EXPECT_LE(largestStep(output), 1.0 + (loop / 2.0) / window);
+}
+
 TEST(SlowDownTest, LowSpeedsFadeTheHeadOut)
 {
     struct Case

@@ -57,6 +57,21 @@ const JumpCase jumpCases[] = {
 INSTANTIATE_TEST_SUITE_P(HostJumpDetector, HostJumpDetectorTest, ::testing::ValuesIn(jumpCases),
                          testsupport::caseName);
 
+TEST(HostJumpDetectorTest, AHostBlockProcessedInPiecesMayHaveRampedAsAWhole)
+{
+    // A host block of 4096 samples ramped from 120 to 240 bpm, seen in 16 pieces at 120 bpm: the
+    // next block starts where the whole ramp brought it.
+    for (double offset : {0.0, 0.25})
+    {
+        HostJumpDetector detector;
+        double beat = 4.0;
+        for (int piece = 0; piece < 16; ++piece, beat += 256.0 * quartersPerSample(120.0))
+            EXPECT_FALSE(detector.isJump(beat, quartersPerSample(120.0), 256));
+        const double ramped = 4.0 + 4096.0 * 0.5 * (quartersPerSample(120.0) + quartersPerSample(240.0));
+        EXPECT_EQ(detector.isJump(ramped + offset, quartersPerSample(240.0), 256), offset > 0.0) << offset;
+    }
+}
+
 TEST(HostJumpDetectorTest, AfterAResetTheNextBlockIsNoJump)
 {
     HostJumpDetector detector;
