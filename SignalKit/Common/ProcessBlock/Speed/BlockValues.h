@@ -33,3 +33,24 @@ inline void copyFiniteSamples(const float* in, float* out, unsigned long count)
         out[i] = (x - x == 0.0f) ? x : 0.0f; // inf - inf and NaN - NaN are NaN
     }
 }
+
+// The index of the first value above 0 (a clock's pulse), `count` when there is none. The values
+// are tested in groups of 16 without leaving a group early, so the usual case, a block without
+// a pulse, is scanned in vector registers.
+inline unsigned long firstPulse(const float* values, unsigned long count)
+{
+    constexpr unsigned long group = 16;
+    unsigned long start = 0;
+    for (; start + group <= count; start += group)
+    {
+        int any = 0;
+        for (unsigned long i = 0; i < group; ++i)
+            any |= values[start + i] > 0.0f ? 1 : 0;
+        if (any != 0)
+            break;
+    }
+    for (unsigned long i = start; i < count; ++i)
+        if (values[i] > 0.0f)
+            return i;
+    return count;
+}

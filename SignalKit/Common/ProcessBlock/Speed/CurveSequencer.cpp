@@ -3,6 +3,7 @@
 
 #include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
 #include "SignalKit/Common/Math/VectorClones.h"
+#include "SignalKit/Common/ProcessBlock/Speed/BlockValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,9 +187,8 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
         {
             // Synced, inside a step and past its smoothing: up to the next trigger every sample
             // follows from its beat alone, in one tight pass.
-            unsigned long end = i + 1;
-            while (end < frames && !triggeredAt(end))
-                ++end;
+            const unsigned long end =
+                trigger != nullptr ? i + 1 + firstPulse(trigger + i + 1, frames - i - 1) : frames;
             const unsigned long count = end - i;
             if (running)
                 for (unsigned long k = 0; k < count; ++k)

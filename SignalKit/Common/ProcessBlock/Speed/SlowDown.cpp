@@ -55,6 +55,7 @@ void SlowDown::init(int channels, double newSampleRate)
     wasPlaying = false;
     active = false;
     resyncRequested = false;
+    restingFrames = 0;
     restartOffset = 0;
     hostJumps.reset();
 
@@ -127,16 +128,7 @@ void SlowDown::processContext(const float* trigger, MusicalContextStruct context
     if (playing)
     {
         if (trigger != nullptr)
-        {
-            for (unsigned long i = 0; i < frames; ++i)
-            {
-                if (trigger[i] > 0.0f)
-                {
-                    restartOffset = static_cast<int64_t>(i);
-                    break;
-                }
-            }
-        }
+            restartOffset = static_cast<int64_t>(firstPulse(trigger, frames));
         // A jump (the host cycles or seeks) realigns the heads as a transport start does, but with
         // a crossfade. Not when a pulse restarts the loop on the beat within the crossfade: the
         // restart would cut the heard head off before it faded out.
@@ -197,10 +189,18 @@ void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
         wetEnvelope[i] = std::clamp(fadeStartWet + movement, 0.0f, 1.0f);
         dryEnvelope[i] = std::clamp(fadeStartDry - movement, 0.0f, 1.0f);
     }
-    for (unsigned long i = fadeLength; i < frames; ++i)
+    // At rest the envelopes keep their values from block to block: they are written only when
+    // they held something else or fewer samples.
+    const bool atRest = fadeLength == 0 && restingTarget == target && restingFrames >= frames;
+    if (!atRest)
     {
-        wetEnvelope[i] = target;
-        dryEnvelope[i] = 1.0f - target;
+        for (unsigned long i = fadeLength; i < frames; ++i)
+        {
+            wetEnvelope[i] = target;
+            dryEnvelope[i] = 1.0f - target;
+        }
+        restingTarget = target;
+        restingFrames = fadeLength == 0 ? frames : 0;
     }
     transportFadePosition += static_cast<int64_t>(fadeLength);
     lastWetGain = wetEnvelope[frames - 1];
@@ -590,25 +590,31 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring
 {
     for (int p = 0; p < plan.pieceCount; ++p)
     {
-        const ReadPlan::Piece& piece = plan.pieces[p];
-        const int32_t* index = plan.index.data + piece.start;
-        const float* fraction = plan.fraction.data + piece.start;
-        const float* gain = plan.gain.data + piece.start;
-        const int32_t* oldIndex = plan.oldIndex.data + piece.start;
-        const float* oldFraction = plan.oldFraction.data + piece.start;
-        const float* fadeIn = plan.fadeIn.data + piece.start;
-        const float* wet = wetEnvelope.data + piece.start;
-        const float* dry = dryEnvelope.data + piece.start;
-        float* block = buffer + piece.start;
-        for (unsigned long i = 0; i < piece.fadeCount; ++i)
+        // Locals and restrict pointers: the block is written at every sample, and the compiler
+        // may then assume that no plan value or count changes with it, so the loops vectorise.
+        const ReadPlan::Piece piece = plan.pieces[p];
+        const int32_t* __restrict index = plan.index.data + piece.start;
+        const float* __restrict fraction = plan.fraction.data + piece.start;
+        const float* __restrict gain = plan.gain.data + piece.start;
+        const int32_t* __restrict oldIndex = plan.oldIndex.data + piece.start;
+        const float* __restrict oldFraction = plan.oldFraction.data + piece.start;
+        const float* __restrict fadeIn = plan.fadeIn.data + piece.start;
+        const float* __restrict wet = wetEnvelope.data + piece.start;
+        const float* __restrict dry = dryEnvelope.data + piece.start;
+        const float* __restrict samples = ring;
+        float* __restrict block = buffer + piece.start;
+        const float oldGain = piece.oldGain;
+        const unsigned long fadeCount = piece.fadeCount;
+        const unsigned long count = piece.count;
+        for (unsigned long i = 0; i < fadeCount; ++i)
         {
-            const float heard = interpolate(ring, index[i], fraction[i]) * gain[i];
-            const float old = interpolate(ring, oldIndex[i], oldFraction[i]);
-            const float output = heard * fadeIn[i] + old * piece.oldGain * (1.0f - fadeIn[i]);
+            const float heard = interpolate(samples, index[i], fraction[i]) * gain[i];
+            const float old = interpolate(samples, oldIndex[i], oldFraction[i]);
+            const float output = heard * fadeIn[i] + old * oldGain * (1.0f - fadeIn[i]);
             block[i] = output * wet[i] + block[i] * dry[i];
         }
-        for (unsigned long i = piece.fadeCount; i < piece.count; ++i)
-            block[i] = interpolate(ring, index[i], fraction[i]) * gain[i] * wet[i] + block[i] * dry[i];
+        for (unsigned long i = fadeCount; i < count; ++i)
+            block[i] = interpolate(samples, index[i], fraction[i]) * gain[i] * wet[i] + block[i] * dry[i];
     }
 }
 

@@ -233,6 +233,9 @@ private:
     float fadeStartWet = 1.0f;
     float fadeStartDry = 0.0f;
     int64_t transportFadePosition = INT64_MAX;
+    // The envelopes hold the resting gains (wet restingTarget) in their first restingFrames.
+    float restingTarget = -1.0f;
+    unsigned long restingFrames = 0;
     bool wasPlaying = false;
     bool active = false;
     int64_t restartOffset = 0;
