@@ -59,9 +59,9 @@ struct GlitchCase : testsupport::NamedCase
     void (*setUp)(KernelRig& rig);
     // What the host does before the block that starts at sample `start` of the run.
     void (*automate)(KernelRig& rig, unsigned long start);
-    // Steps are measured from this time on (a new preparation starts afresh: what played before it
-    // is gone).
-    double measureFromSeconds = 0.0;
+    // Steps are measured from this sample on (a new preparation starts afresh: what played before
+    // it is gone).
+    unsigned long measureFrom = 0;
 };
 
 void defaults(KernelRig&) {}
@@ -88,7 +88,7 @@ TEST_P(KernelGlitchTest, NoStepMuchSteeperThanTheInputs)
     rig.run(left, right, c.blockSize);
 
     const float inputStep = largestStep(input);
-    EXPECT_LE(largestStep(left, samplesOf(c.measureFromSeconds)), 2.0f * inputStep) << "input's step " << inputStep;
+    EXPECT_LE(largestStep(left, c.measureFrom), 2.0f * inputStep) << "input's step " << inputStep;
 }
 
 const GlitchCase glitchCases[] = {
@@ -134,7 +134,7 @@ const GlitchCase glitchCases[] = {
          if (start == 512 * 172)
              rePrepare(rig);
      },
-     512.0 * 172.0 / rate},
+     512 * 172},
     {{"RePrepareWithEffectsOff"}, 512, 4.0, [](KernelRig& rig) { switchAllEffects(rig, 0.0f); },
      [](KernelRig& rig, unsigned long start) {
          if (start == 512 * 172)

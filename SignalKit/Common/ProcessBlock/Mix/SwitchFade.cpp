@@ -15,20 +15,23 @@ void SwitchFade::setOn(bool switchOn)
 {
     if (switchOn == on)
         return;
-    const float inverseLength = lastLength > 0 ? 1.0f / static_cast<float>(lastLength) : 0.0f;
     for (Channel& channel : channels)
     {
         // The new movement starts where the current one has got to.
-        channel.start = lastLength > 0 && channel.elapsed < lastLength ? levelAt(channel, channel.elapsed, inverseLength)
-                                                                        : (on ? 1.0f : 0.0f);
+        channel.start = levelAt(channel, channel.elapsed);
         channel.elapsed = 0;
+        channel.length = 0;
     }
     on = switchOn;
 }
 
-float SwitchFade::levelAt(const Channel& channel, int64_t elapsed, float inverseLength) const
+float SwitchFade::levelAt(const Channel& channel, int64_t elapsed) const
 {
-    const float movement = static_cast<float>(elapsed) * inverseLength;
+    if (elapsed == 0)
+        return channel.start;
+    if (channel.length <= 0 || elapsed >= channel.length)
+        return on ? 1.0f : 0.0f;
+    const float movement = static_cast<float>(elapsed) * (1.0f / static_cast<float>(channel.length));
     return std::clamp(on ? channel.start + movement : channel.start - movement, 0.0f, 1.0f);
 }
 
@@ -36,16 +39,16 @@ bool SwitchFade::process(float* levels, unsigned long frames, unsigned long chan
 {
     if (channelIndex >= channels.size())
         return false;
-    lastLength = length;
     Channel& channel = channels[channelIndex];
+    if (channel.elapsed == 0 && channel.length == 0)
+        channel.length = length;
     const int64_t first = channel.elapsed;
     if (channel.elapsed < INT64_MAX - int64_t(frames))
         channel.elapsed += static_cast<int64_t>(frames);
-    if (length <= 0 || first >= length)
+    if (channel.length <= 0 || first >= channel.length)
         return false;
 
-    const float inverseLength = 1.0f / static_cast<float>(length);
     for (unsigned long i = 0; i < frames; ++i)
-        levels[i] = levelAt(channel, first + int64_t(i), inverseLength);
+        levels[i] = levelAt(channel, first + int64_t(i));
     return true;
 }

@@ -6,8 +6,8 @@
 
 // The level of a switch, per channel: it moves linearly to 1 when switched on and to 0 when
 // switched off, over a length in samples. A switch during a movement reverses it from where it
-// is, so the level never jumps. Each sample's level depends only on its distance from the last
-// switch, whatever the block size.
+// is, and a movement keeps the length it started with, so the level never jumps. Each sample's
+// level depends only on its distance from the last switch, whatever the block size.
 //
 // Audio thread only.
 class SwitchFade
@@ -21,21 +21,22 @@ public:
     void setOn(bool on);
     bool isOn() const { return on; }
 
-    // The levels of the next `frames` samples of `channel`, for a movement of `length` samples
-    // (0 or less: at once). False, with `levels` untouched, while the level rests at 1 or 0.
+    // The levels of the next `frames` samples of `channel`. A movement takes `length` samples as
+    // its length at its first sample (0 or less: it ends at once). False, with `levels`
+    // untouched, while the level rests at 1 or 0.
     bool process(float* levels, unsigned long frames, unsigned long channel, long length);
 
 private:
     struct Channel
     {
-        float start = 1.0f;         // the level when the switch last flipped
+        float start = 1.0f;          // the level when the switch last flipped
         int64_t elapsed = INT64_MAX; // samples since then
+        long length = 0;             // the movement's length, 0 until its first sample
     };
 
-    // The level `elapsed` samples after the flip, moving towards the switch's position.
-    float levelAt(const Channel& channel, int64_t elapsed, float inverseLength) const;
+    // The level `elapsed` samples into the channel's movement towards the switch's position.
+    float levelAt(const Channel& channel, int64_t elapsed) const;
 
     std::vector<Channel> channels;
     bool on;
-    long lastLength = 0; // the movement's length in the latest call, for the level at a flip
 };

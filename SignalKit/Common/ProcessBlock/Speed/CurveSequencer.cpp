@@ -154,8 +154,11 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     const bool isLooping = loop.load(std::memory_order_relaxed);
     const int64_t smoothing = smoothingSamples.load(std::memory_order_relaxed);
     timeline.skip(offset, quarterPerSample);
-    // A synced sequence takes the step under a new position at once, as a trigger there would.
-    const bool relocate = relocates(frames, quarterPerSample) && isSyncedNow && !isContinuous;
+    // A synced sequence takes the step under a new position at once, as a trigger on the first
+    // sample would.
+    const bool triggeredFirst = frames > 0 && trigger != nullptr && trigger[0] > 0.0f;
+    if (relocates(frames, quarterPerSample) && isSyncedNow && !isContinuous && !triggeredFirst)
+        takeStepAt(timeline.getBeatPosition() + quarterPerSample);
 
     // The values carried from sample to sample live in locals, so the loop does not go through
     // memory for them at every sample. They are handed back to the members around the calls that
@@ -175,9 +178,7 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
         sinceStepChange = samplesSinceStepChange;
     };
 
-    const auto triggeredAt = [&](unsigned long i) {
-        return (trigger != nullptr && trigger[i] > 0.0f) || (i == 0 && relocate);
-    };
+    const auto triggeredAt = [&](unsigned long i) { return trigger != nullptr && trigger[i] > 0.0f; };
     for (unsigned long i = 0; i < frames; ++i)
     {
         const double beat = beats[i];
@@ -219,10 +220,8 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
                 free += quarterPerSample;
             if (triggered && isSyncedNow)
             {
-                stepCounter = stepCounterAt(beat);
-                stepPosition.store(wrapIntoLength(stepCounter), std::memory_order_relaxed);
                 handOver();
-                changeStep();
+                takeStepAt(beat);
                 takeBack();
             }
             else if (triggered)
@@ -328,6 +327,13 @@ void CurveSequencer::triggerFree()
         triggerCount = 0;
         running = true;
     }
+    changeStep();
+}
+
+void CurveSequencer::takeStepAt(double beat)
+{
+    stepCounter = stepCounterAt(beat);
+    stepPosition.store(wrapIntoLength(stepCounter), std::memory_order_relaxed);
     changeStep();
 }
 

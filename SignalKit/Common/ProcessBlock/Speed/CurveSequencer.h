@@ -96,6 +96,8 @@ private:
                           unsigned long count, double stepsPerQuarterNow) const;
     void advanceFreePhase(double quarterPerSample, double stepsPerQuarterNow, bool isLooping);
     void triggerFree();
+    // Synced: moves to the step under `beat` and starts it.
+    void takeStepAt(double beat);
 
     std::vector<std::atomic<int32_t>> stepCurves;
     std::atomic<int64_t> smoothingSamples{0};

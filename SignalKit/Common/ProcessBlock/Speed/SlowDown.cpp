@@ -309,8 +309,11 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
     // Before the head lags more than the ring allows. The lag grows by at most one sample per
     // sample, so only a block that could reach the limit is searched, sample by sample, with the
     // head's own count of speeds so that the result does not depend on the block size.
-    const double maximumLag = double(getMaximumLag());
     const double lag = double(state.loopPosition) - state.readOffset.value();
+    // The limit is never below a quarter of the ring: most blocks need not work it out.
+    if (lag + double(restart) < double(ringLength / 4))
+        return restart;
+    const double maximumLag = double(getMaximumLag());
     if (!(lag + double(restart) < maximumLag))
     {
         const float* requested =
@@ -333,7 +336,8 @@ unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) 
     // A pulse never cuts a crossfade under way (a tempo ramp's correction of the beat can bring
     // a loop's pulse twice within a few samples): the restart waits for the crossfade's end, in
     // a later block if need be.
-    const int64_t pulse = state.restartDue ? 0 : std::clamp<int64_t>(restartOffset, 0, int64_t(frames));
+    const bool due = state.restartDue && wasPlaying;
+    const int64_t pulse = due ? 0 : std::clamp<int64_t>(restartOffset, 0, int64_t(frames));
     if (pulse >= int64_t(frames))
         return frames;
     const int64_t at = std::max(pulse, crossfadeLeft(state));

@@ -27,8 +27,9 @@ struct SlowDownParameters
 // A crossfade hides every jump, the output fades out as the speed nears 0, and short fades follow
 // the host transport: while it runs the output is the head's signal, while stopped the input.
 // A transport start, and a jump of the host's position while playing (a cycle or a seek), starts
-// the head at "now" with its loop aligned to the beat. A loop also restarts without a pulse when it has run far past its length, and before
-// its head would lag so far behind that it read audio the ring no longer holds.
+// the head at "now" with its loop aligned to the beat. A loop also restarts without a pulse when
+// it has run far past its length, and before its head would lag so far behind that it read audio
+// the ring no longer holds.
 class SlowDown : public MultiChannelProcessBlock<SlowDownParameters>
 {
 public:
@@ -80,9 +81,9 @@ public:
         float speed = 1.0f;             // speed of the latest sample
         float previousSpeed = 0.0f;     // speed when the head last jumped; the old head keeps it
         int64_t fadePosition = INT64_MAX; // samples since the head last jumped
-        int64_t fadeWindow = 0;           // the length of the crossfade that jump started
-        bool headAtNow = false;           // the head was just placed at "now" and has read nothing yet
-        bool restartDue = false;          // a pulse's restart waits for a crossfade to end
+        int64_t fadeWindow = 0;         // the length of the crossfade that jump started
+        bool headAtNow = false;         // the head was just placed at "now" and has read nothing yet
+        bool restartDue = false;        // a pulse's restart waits for a crossfade to end
         int64_t longestLoop = 0;        // the longest loop length in force since the loop started
 
         // Equal in every bit, so that reading from either gives the same samples.

@@ -91,7 +91,6 @@ void TimeEffect::process(float* buffer, unsigned long frames, unsigned long chan
     speed.speedBuffer = speedBuffer.data;
     speed.useBuffer = true;
     engine.process(buffer, frames, channel, speed);
-    switchFadeLength = fadeLength;
     processFilter(buffer, frames, channel);
 
     // On/off fade: the wet share moves towards on or off over fadeLength samples from the switch.

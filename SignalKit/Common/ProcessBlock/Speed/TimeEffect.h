@@ -74,9 +74,4 @@ public:
     Buffer<float> mixBuffer{maxFrames};
     Buffer<float> fadeBuffer{maxFrames};
     int channelCount = 0;
-
-protected:
-    // The on/off fade's length in the current call to process, in samples: other switches of the
-    // effect fade over it too.
-    long switchFadeLength = 0;
 };

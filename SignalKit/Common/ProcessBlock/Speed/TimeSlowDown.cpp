@@ -61,7 +61,7 @@ void TimeSlowDown::processFilter(float* buffer, unsigned long frames, unsigned l
     }
 
     float* share = filterShare.data;
-    const bool switching = filterFade.process(share, frames, channel, switchFadeLength);
+    const bool switching = filterFade.process(share, frames, channel, static_cast<long>(engine.getFadeSamples()));
     if (!switching && !filterFade.isOn())
         return;
     const auto gain = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)

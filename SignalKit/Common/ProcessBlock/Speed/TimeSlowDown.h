@@ -19,7 +19,8 @@ public:
     // A new speed factor: at once, unless quantized while a factor is already in force.
     void requestFactor(double newFactor);
     // Switching the filter crossfades between the unfiltered and the filtered sound over the
-    // on/off fade. The filters run while it is off too, so they are settled when it comes on.
+    // effect's fade time. The filters run while it is off too, so they are settled when it
+    // comes on.
     void setFilterOn(bool on) { filterFade.setOn(on); }
     bool isFilterOn() const { return filterFade.isOn(); }
 

@@ -87,18 +87,19 @@ TEST(TimeSlowDownTest, TheFilterConfinesTheSlowedSoundToItsBand)
 
 TEST(TimeSlowDownTest, SwitchingTheFilterCrossfadesToFiltersThatRanAllAlong)
 {
-    // Switched on after a second, the filter fades in over the 441-sample on/off fade, and from
-    // then on sounds exactly as one that was on all along: its filters were never cold.
+    // Switched on after a second, the filter fades in over the effect's 5 ms fade (220 samples),
+    // and from then on sounds exactly as one that was on all along: its filters were never cold.
     const unsigned long switchAt = 512 * 86;
+    const unsigned long fade = 220;
     const std::vector<float> allAlong = playTwoTones(true);
     const std::vector<float> switched = playTwoTones(true, switchAt);
     const std::vector<float> unfiltered = playTwoTones(false);
-    for (unsigned long i = switchAt; i < switchAt + 441; ++i)
+    for (unsigned long i = switchAt; i < switchAt + fade; ++i)
     {
-        const float share = float(i - switchAt) / 441.0f;
+        const float share = float(i - switchAt) / float(fade);
         ASSERT_NEAR(switched[i], unfiltered[i] + (allAlong[i] - unfiltered[i]) * share, 1e-5f) << "sample " << i;
     }
-    for (unsigned long i = switchAt + 441; i < switched.size(); ++i)
+    for (unsigned long i = switchAt + fade; i < switched.size(); ++i)
         ASSERT_EQ(switched[i], allAlong[i]) << "sample " << i;
 }
 
