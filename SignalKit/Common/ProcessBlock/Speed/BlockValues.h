@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Whether all `count` values equal the first, compared as bits: one vectorised pass that lets a
 // caller treat a block of a parameter at rest as a single value. (+0 and -0, and NaNs with
 // different payloads, count as different.)
@@ -34,21 +38,24 @@ inline void copyFiniteSamples(const float* in, float* out, unsigned long count)
     }
 }
 
-// The index of the first value above 0 (a clock's pulse), `count` when there is none. The values
-// are tested in groups of 16 without leaving a group early, so the usual case, a block without
-// a pulse, is scanned in vector registers.
+// The index of the first value above 0 (a clock's pulse), `count` when there is none. Sixteen
+// values at a time are compared in vector registers, so the usual case, a block without a pulse,
+// costs little; the group holding the pulse is then searched value by value.
 inline unsigned long firstPulse(const float* values, unsigned long count)
 {
-    constexpr unsigned long group = 16;
     unsigned long start = 0;
-    for (; start + group <= count; start += group)
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    for (; start + 16 <= count; start += 16)
     {
-        int any = 0;
-        for (unsigned long i = 0; i < group; ++i)
-            any |= values[start + i] > 0.0f ? 1 : 0;
-        if (any != 0)
+        const __m128 first = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(values + start), zero),
+                                       _mm_cmpgt_ps(_mm_loadu_ps(values + start + 4), zero));
+        const __m128 second = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(values + start + 8), zero),
+                                        _mm_cmpgt_ps(_mm_loadu_ps(values + start + 12), zero));
+        if (_mm_movemask_ps(_mm_or_ps(first, second)) != 0)
             break;
     }
+#endif
     for (unsigned long i = start; i < count; ++i)
         if (values[i] > 0.0f)
             return i;
