@@ -202,6 +202,7 @@ void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
         restingTarget = target;
         restingFrames = fadeLength == 0 ? frames : 0;
     }
+    wetThroughout = fadeLength == 0 && playing;
     transportFadePosition += static_cast<int64_t>(fadeLength);
     lastWetGain = wetEnvelope[frames - 1];
     lastDryGain = dryEnvelope[frames - 1];
@@ -617,8 +618,14 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring
             const float output = heard * fadeIn[i] + old * oldGain * (1.0f - fadeIn[i]);
             block[i] = output * wet[i] + block[i] * dry[i];
         }
-        for (unsigned long i = fadeCount; i < count; ++i)
-            block[i] = interpolate(samples, index[i], fraction[i]) * gain[i] * wet[i] + block[i] * dry[i];
+        // Fully wet, the block is the playback itself (x * 1 + y * 0 is x, but for the sign of a
+        // zero), so the envelopes need not be read.
+        if (wetThroughout)
+            for (unsigned long i = fadeCount; i < count; ++i)
+                block[i] = interpolate(samples, index[i], fraction[i]) * gain[i];
+        else
+            for (unsigned long i = fadeCount; i < count; ++i)
+                block[i] = interpolate(samples, index[i], fraction[i]) * gain[i] * wet[i] + block[i] * dry[i];
     }
 }
 

@@ -237,6 +237,7 @@ private:
     // The envelopes hold the resting gains (wet restingTarget) in their first restingFrames.
     float restingTarget = -1.0f;
     unsigned long restingFrames = 0;
+    bool wetThroughout = false; // the block's wet envelope is 1 and its dry one 0 throughout
     bool wasPlaying = false;
     bool active = false;
     int64_t restartOffset = 0;
