@@ -534,12 +534,16 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned l
     advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
     locate(positions.data, count, plan.index.data + start, plan.fraction.data + start);
     float* gain = plan.gain.data + start;
+    int quiet = 0; // a speed below the low-speed fade's start
     for (unsigned long i = 0; i < count; ++i)
+    {
         gain[i] = lowSpeedGain(speed[i]);
+        quiet |= gain[i] < 1.0f ? 1 : 0;
+    }
     state.speed = speed[count - 1];
 
     ReadPlan::Piece& piece = plan.pieces[plan.pieceCount++];
-    piece = ReadPlan::Piece{start, count, 0, 0.0f};
+    piece = ReadPlan::Piece{start, count, 0, 0.0f, quiet == 0};
     planCrossfade(state, piece);
 
     if (wasPlaying)
@@ -619,8 +623,11 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring
             block[i] = output * wet[i] + block[i] * dry[i];
         }
         // Fully wet, the block is the playback itself (x * 1 + y * 0 is x, but for the sign of a
-        // zero), so the envelopes need not be read.
-        if (wetThroughout)
+        // zero), so the envelopes need not be read; at full gain (x * 1 is x) neither are gains.
+        if (wetThroughout && piece.fullGain)
+            for (unsigned long i = fadeCount; i < count; ++i)
+                block[i] = interpolate(samples, index[i], fraction[i]);
+        else if (wetThroughout)
             for (unsigned long i = fadeCount; i < count; ++i)
                 block[i] = interpolate(samples, index[i], fraction[i]) * gain[i];
         else

@@ -161,6 +161,7 @@ private:
             unsigned long count = 0;
             unsigned long fadeCount = 0; // its first samples that mix in the fading head
             float oldGain = 0.0f;        // the fading head's gain
+            bool fullGain = false;       // the heard head's gain is 1 throughout
         };
 
         uint64_t block = 0; // the processContext call it was made for (0: none)
