@@ -69,10 +69,16 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     const double swingLimit = 0.95 * static_cast<double>(period);
 
     // Where the block starts inside a pulse period, in samples; the call's offset is added so
-    // that a block processed in two calls sees the same periods as in one.
-    const double blockStartSample = std::trunc(timeline.getBeatPosition() * samplesPerBeat);
-    const auto startInPeriod = static_cast<int64_t>(std::fmod(blockStartSample, static_cast<double>(period)));
-    const int64_t firstInPeriod = floorMod<int64_t>(startInPeriod + static_cast<int64_t>(offset % period), period);
+    // that a block processed in two calls sees the same periods as in one. Only the swing waits
+    // on it: without swing it is neither computed nor counted.
+    const bool swung = swingAmount > 0.0;
+    int64_t firstInPeriod = 0;
+    if (swung)
+    {
+        const double blockStartSample = std::trunc(timeline.getBeatPosition() * samplesPerBeat);
+        const auto startInPeriod = static_cast<int64_t>(std::fmod(blockStartSample, static_cast<double>(period)));
+        firstInPeriod = floorMod<int64_t>(startInPeriod + static_cast<int64_t>(offset % period), period);
+    }
 
     timeline.skip(offset, quarterPerSample);
 
@@ -98,7 +104,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     {
         const unsigned long count = std::min(frames - done, BeatRun::capacity);
         const double* beat = beats.count(position, quarterPerSample, count);
-        for (unsigned long k = 0; k < count; ++k, inPeriod = inPeriod + 1 == period ? 0 : inPeriod + 1)
+        for (unsigned long k = 0; k < count; ++k, inPeriod = swung && inPeriod + 1 < period ? inPeriod + 1 : 0)
         {
             const double gridPosition = grid * beat[k];
             if (!(gridPosition >= stepStart && gridPosition < stepEnd))
@@ -120,7 +126,8 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
                 const double* next = std::partition_point(
                     beat + k + 1, beat + count, [&](double position) { return grid * position < stepEnd; });
                 const auto skipped = static_cast<unsigned long>(next - (beat + k + 1));
-                inPeriod = (inPeriod + static_cast<int64_t>(skipped)) % period;
+                if (swung)
+                    inPeriod = (inPeriod + static_cast<int64_t>(skipped)) % period;
                 k += skipped;
                 continue;
             }
@@ -130,10 +137,11 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
 
             // Every second pulse (odd pulse index) waits for the swing, but never into the last
             // 5 % of its period.
-            const int64_t pulseIndex = (gridIndex - floorMod(gridIndex, gridStepsPerPulse)) / gridStepsPerPulse;
-            if (floorMod<int64_t>(pulseIndex, 2) == 1 && swingAmount > 0.0)
+            if (swung)
             {
-                if (inPeriod < swingWait || static_cast<double>(inPeriod) >= swingLimit)
+                const int64_t pulseIndex = (gridIndex - floorMod(gridIndex, gridStepsPerPulse)) / gridStepsPerPulse;
+                if (floorMod<int64_t>(pulseIndex, 2) == 1 &&
+                    (inPeriod < swingWait || static_cast<double>(inPeriod) >= swingLimit))
                     continue;
             }
 
