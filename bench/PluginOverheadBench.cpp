@@ -2,7 +2,8 @@
 // The whole plug-in, loaded from the built VST3 bundle the way a DAW loads it, against its bare
 // kernel: stereo, 48 kHz, 512-sample blocks of the same audio, both with the same settings (every
 // effect on; the plug-in's set through its own host parameters). Prints the overhead ratio of
-// the hosted plug-in (JUCE's VST3 layers, the processor chain) over the kernel alone.
+// the hosted plug-in (JUCE's VST3 layers, the processor chain) over the kernel alone, from the best
+// of several repetitions of each taken in random turns.
 #include "EffectSettings.h"
 #include "Host/HostedParameters.h"
 #include "Host/OfflineRenderer.h"
@@ -13,10 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -149,8 +152,15 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                secondsPerBlock[run.run_name.function_name] = run.GetAdjustedRealTime();
+        {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            // The best of the repetitions: the machine's load only ever slows a run down.
+            const auto [entry, added] =
+                secondsPerBlock.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
+            if (!added)
+                entry->second = std::min(entry->second, run.GetAdjustedRealTime());
+        }
     }
 
     std::map<std::string, double> secondsPerBlock;
@@ -160,7 +170,16 @@ public:
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of both benchmarks in random turns, so that a drift of the machine's speed
+    // slows both alike; flags given on the command line come later and win.
+    std::vector<char*> arguments{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    arguments.push_back(repetitions);
+    arguments.push_back(interleaving);
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
