@@ -6,6 +6,7 @@
 // channel, in ns), so blocks of any size and single effects compare directly. To compare two
 // versions of the code, see compare-kernel-speed.
 #include "EffectSettings.h"
+#include "MusicLikeAudio.h"
 #include "SignalKit/Common/BufferList.h"
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
 
@@ -24,20 +25,9 @@ constexpr double tempo = 120.0;
 constexpr unsigned long sourceFrames = 8 * 48000;
 constexpr unsigned long channels = 2;
 
-// Music-like test audio: two detuned tones and some noise, different on each channel.
 std::vector<float> sourceChannel(unsigned seed)
 {
-    std::vector<float> channel(sourceFrames);
-    unsigned state = seed;
-    for (unsigned long i = 0; i < sourceFrames; ++i)
-    {
-        state = state * 1664525u + 1013904223u;
-        const float noise = float(state >> 8) / 16777216.0f - 0.5f;
-        const double t = double(i) / sampleRate;
-        channel[i] = 0.4f * float(std::sin(2.0 * M_PI * 110.0 * t)) +
-                     0.3f * float(std::sin(2.0 * M_PI * (440.0 + seed % 7) * t)) + 0.2f * noise;
-    }
-    return channel;
+    return musicLikeAudio(seed, sourceFrames, sampleRate);
 }
 
 // Loud input, then silence: the filters' tails decay through the denormal range.

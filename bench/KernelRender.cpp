@@ -6,10 +6,11 @@
 // switches and dry/wet moves, every curve shape with amount and length changes, and the fastest
 // loops; each at blocks of 64, 512, 4096, 100 and 38 samples and at 120 and 97 bpm.
 #include "EffectSettings.h"
+#include "MusicLikeAudio.h"
 #include "SignalKit/Common/BufferList.h"
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -31,19 +32,9 @@ struct Change
 
 std::vector<float> source(unsigned seed)
 {
-    std::vector<float> channel(totalFrames);
-    unsigned state = seed;
-    for (unsigned long i = 0; i < totalFrames; ++i)
-    {
-        state = state * 1664525u + 1013904223u;
-        const float noise = float(state >> 8) / 16777216.0f - 0.5f;
-        const double t = double(i) / sampleRate;
-        channel[i] = 0.4f * float(std::sin(2.0 * M_PI * 110.0 * t)) +
-                     0.3f * float(std::sin(2.0 * M_PI * (440.0 + seed) * t)) + 0.2f * noise;
-        // A second of silence, for the tails.
-        if (i > 4 * 48000 && i < 5 * 48000)
-            channel[i] = 0.0f;
-    }
+    std::vector<float> channel = musicLikeAudio(seed, totalFrames, sampleRate);
+    // A second of silence, for the tails.
+    std::fill(channel.begin() + 4 * 48000, channel.begin() + 5 * 48000, 0.0f);
     return channel;
 }
 
