@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <map>
 
 // The effect's kernel: every channel goes through slow-down, speed sequencer and time-stop, in
@@ -104,7 +105,7 @@ private:
     void applyParameterChanges();
     void applyParameter(unsigned long id, float value);
     // The longest sub-block that holds at most one pulse of each clock at its present rates.
-    unsigned long pulseFreeFrames(double quarterPerSample) const;
+    unsigned long pulseFreeFrames(double quarterPerSample);
     unsigned long processedChannels() const;
     // Moves the timeline on by `samples`, as the clocks count.
     void skipCounted(unsigned long samples, double quarterPerSample);
@@ -117,6 +118,20 @@ private:
     // The beat of the call's sub-blocks, counted as the clocks count (audio thread only).
     HostTimeline timeline;
     BeatRun beatRun;
+    // pulseFreeFrames' last answer and what it was worked out from: the tempo, and each clock's
+    // rate, waiting rate and grid.
+    using PulseFreeKey = std::array<double, 10>;
+    PulseFreeKey pulseFreeKey{};
+    unsigned long pulseFreeResult = 0;
+    // The last conversion of each crossover at rest (low, high): its pitch, the top it was
+    // clipped to and the result.
+    struct RestingCrossover
+    {
+        float pitch = std::numeric_limits<float>::quiet_NaN();
+        float top = 0.0f;
+        float hertz = 0.0f;
+    };
+    std::array<RestingCrossover, 2> restingCrossovers{};
     unsigned long subBlockFrames = longestSubBlock;
     bool prepared = false;
     bool rampAtRest = false;
