@@ -18,9 +18,8 @@ void ParameterBufferList::checkSize(unsigned long id)
         buffers.push_back(std::make_unique<ParameterBuffer>());
 }
 
-void ParameterBufferList::writeAt(unsigned long id, float* buffer, bool changed, unsigned long blockFrames)
+void ParameterBufferList::recordBlock(unsigned long id, float* buffer, bool changed)
 {
-    frames = std::min(blockFrames, maximumFrames);
     if (changed)
     {
         checkSize(id);

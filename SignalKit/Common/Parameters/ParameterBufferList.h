@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,13 @@ public:
 
     // Records the block of parameter `id`; an unchanged block keeps the previous pointer, which
     // still holds the parameter's value.
-    void writeAt(unsigned long id, float* buffer, bool changed, unsigned long frames);
+    void writeAt(unsigned long id, float* buffer, bool changed, unsigned long blockFrames)
+    {
+        frames = std::min(blockFrames, maximumFrames);
+        // Inline, as most blocks of most parameters are unchanged and have no copies to renew.
+        if (changed || (id < buffers.size() && buffers[id]->modulated))
+            recordBlock(id, buffer, changed);
+    }
     // The block of `id` for `voice`: the source, or the voice's copy for a modulated parameter.
     float* getBuffer(unsigned long voice, unsigned long id);
     float* operator[](unsigned long id)
@@ -66,6 +73,8 @@ public:
     bool isParameterModulatedPerVoice(unsigned long id);
 
 private:
+    void recordBlock(unsigned long id, float* buffer, bool changed);
+
     std::vector<std::unique_ptr<ParameterBuffer>> buffers;
     unsigned long voiceCount = 0;
     unsigned long lastPlayedVoice = 0;

@@ -66,12 +66,9 @@ void ParameterRamper::reset()
     changeCounter.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void ParameterRamper::prepare()
+void ParameterRamper::takeUpRequest()
 {
-    const uint32_t count = changeCounter.load(std::memory_order_acquire);
-    if (count == seenCounter)
-        return;
-    seenCounter = count;
+    seenCounter = changeCounter.load(std::memory_order_acquire);
     const uint64_t word = publishedRamp.load(std::memory_order_acquire);
     restart(unpackTarget(word), unpackSamples(word));
 }
@@ -92,7 +89,7 @@ void ParameterRamper::restart(float value, unsigned long samples)
     target = value;
 }
 
-float* ParameterRamper::getAndStep(unsigned long frames, bool& changed)
+float* ParameterRamper::writeBlock(unsigned long frames, bool& changed)
 {
     frames = std::min(frames, bufferCapacity);
     float* out = buffer.get();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -35,12 +36,25 @@ public:
     void reset();
 
     // Audio thread: takes up a request published since the previous call.
-    void prepare();
+    void prepare()
+    {
+        // Inline, as most blocks find nothing new.
+        if (changeCounter.load(std::memory_order_acquire) != seenCounter)
+            takeUpRequest();
+    }
     // Audio thread: the block of `frames` values (at most bufferCapacity). `changed` is set when
     // the block was rewritten and left alone otherwise.
-    float* getAndStep(unsigned long frames, bool& changed);
+    float* getAndStep(unsigned long frames, bool& changed)
+    {
+        // Inline, as a parameter at rest keeps the block it filled at its value.
+        if (remaining == 0 && filled && filledLength == std::min(frames, bufferCapacity))
+            return buffer.get();
+        return writeBlock(frames, changed);
+    }
 
 private:
+    void takeUpRequest();
+    float* writeBlock(unsigned long frames, bool& changed);
     void restart(float value, unsigned long samples);
 
     static uint64_t pack(float target, uint32_t samples);

@@ -32,20 +32,3 @@ void ParameterValue::reset()
     if (ramper != nullptr)
         ramper->reset();
 }
-
-void ParameterValue::prepare()
-{
-    if (ramper != nullptr)
-        ramper->prepare();
-}
-
-float* ParameterValue::checkoutValue(unsigned long frames, bool* changed)
-{
-    if (ramper == nullptr)
-        return nullptr;
-    bool wasChanged = false;
-    float* block = ramper->getAndStep(frames, wasChanged);
-    if (wasChanged && changed != nullptr)
-        *changed = true;
-    return block;
-}

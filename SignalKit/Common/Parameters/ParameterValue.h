@@ -25,10 +25,23 @@ public:
     // Any thread: the last request is taken up again at the next block.
     void reset();
     // Audio thread: takes up the latest request at the start of a block.
-    void prepare();
+    void prepare()
+    {
+        if (ramper != nullptr)
+            ramper->prepare();
+    }
     // Audio thread: the block of DSP values, or null for a plain value. `changed` is set when the
     // block was rewritten.
-    float* checkoutValue(unsigned long frames, bool* changed);
+    float* checkoutValue(unsigned long frames, bool* changed)
+    {
+        if (ramper == nullptr)
+            return nullptr;
+        bool wasChanged = false;
+        float* block = ramper->getAndStep(frames, wasChanged);
+        if (wasChanged && changed != nullptr)
+            *changed = true;
+        return block;
+    }
 
 private:
     std::unique_ptr<ParameterRamper> ramper;

@@ -64,11 +64,6 @@ void BiquadFilter::setOrder(int newOrder)
     order = newOrder;
 }
 
-BiquadState& BiquadFilter::stateOf(int section, unsigned long channel)
-{
-    return *states[static_cast<size_t>(section) * static_cast<size_t>(channelCount) + channel];
-}
-
 void BiquadFilter::process(float* buffer, unsigned long frames, unsigned long channel,
                            BiquadFilterParameters parameters)
 {
@@ -89,10 +84,8 @@ void BiquadFilter::process(float* buffer, unsigned long frames, unsigned long ch
                                    BufferedParameter::fromBuffer(gains)});
 }
 
-void BiquadFilter::updateCoefficients(float frequency, float q, float gain)
+void BiquadFilter::redesign(float frequency, float q, float gain)
 {
-    if (!rateChanged && frequency == lastFrequency && q == lastQ && gain == lastGain && type == lastType)
-        return;
     coefficients.calculateParams(frequency, q, gain, type);
     lastFrequency = frequency;
     lastQ = q;
@@ -118,17 +111,4 @@ void BiquadFilter::processFilter(float* buffer, unsigned long count, unsigned lo
         SignalProcessing::biquad(buffer, sectionCoefficients, buffer, count, &state);
         state.clearBadStateValue();
     }
-}
-
-const BiquadCoefficients& BiquadFilter::coefficientsFor(float frequency, float q, float gain)
-{
-    updateCoefficients(frequency, q, gain);
-    return coefficients;
-}
-
-BiquadState* BiquadFilter::sectionState(int section, unsigned long channel)
-{
-    if (states.empty() || section < 0 || section >= maximumSections || channel >= static_cast<unsigned long>(channelCount))
-        return nullptr;
-    return &stateOf(section, channel);
 }

@@ -55,12 +55,31 @@ public:
     // (SignalProcessing::biquadSections) instead of processFilter: the coefficients for these
     // settings (designed again only when they changed, as processFilter does) and the state of
     // a section of a channel (null where the filter was not prepared for it).
-    const BiquadCoefficients& coefficientsFor(float frequency, float q, float gain);
-    BiquadState* sectionState(int section, unsigned long channel);
+    // Both inline: they are asked for at every block and the answer rarely changes.
+    const BiquadCoefficients& coefficientsFor(float frequency, float q, float gain)
+    {
+        updateCoefficients(frequency, q, gain);
+        return coefficients;
+    }
+    BiquadState* sectionState(int section, unsigned long channel)
+    {
+        if (states.empty() || section < 0 || section >= maximumSections ||
+            channel >= static_cast<unsigned long>(channelCount))
+            return nullptr;
+        return &stateOf(section, channel);
+    }
 
 private:
-    BiquadState& stateOf(int section, unsigned long channel);
-    void updateCoefficients(float frequency, float q, float gain);
+    BiquadState& stateOf(int section, unsigned long channel)
+    {
+        return *states[static_cast<size_t>(section) * static_cast<size_t>(channelCount) + channel];
+    }
+    void updateCoefficients(float frequency, float q, float gain)
+    {
+        if (rateChanged || frequency != lastFrequency || q != lastQ || gain != lastGain || type != lastType)
+            redesign(frequency, q, gain);
+    }
+    void redesign(float frequency, float q, float gain);
 
     struct StateDeleter
     {
