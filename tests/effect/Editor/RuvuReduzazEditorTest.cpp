@@ -90,7 +90,7 @@ TEST_F(RuvuReduzazEditorTest, OpeningLeavesTheDefaultPresetAndNoUndo)
     open();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(600);
     tick();
-    EXPECT_EQ(editor->getHeader().getPresetName(), "DEFAULT");
+    EXPECT_EQ(editor->getHeader().getPresetNameButton().getButtonText(), "DEFAULT");
     EXPECT_FALSE(processor->getUndoManager().canUndo());
 }
 
@@ -200,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Indices, RuvuReduzazResolutionTest,
                          ::testing::Values(ResolutionCase{{"OneBar"}, 0.0f, 48.0f},
                                            ResolutionCase{{"Triplets"}, 4.0f, 4.0f},
                                            ResolutionCase{{"ThirtySeconds"}, 7.0f, 1.5f},
-                                           ResolutionCase{{"RoundsHalfUp"}, 3.5f, 3.0f},
-                                           ResolutionCase{{"AboveTheTableKeepsTheLast"}, 8.0f, 6.0f},
-                                           ResolutionCase{{"BelowTheTableKeepsTheLast"}, -1.0f, 6.0f},
-                                           ResolutionCase{{"NotANumberKeepsTheLast"}, std::nanf(""), 6.0f}),
+                                           ResolutionCase{{"RoundsHalfUp"}, 3.5f, 4.0f},
+                                           ResolutionCase{{"AboveTheTableKeepsTheLast"}, 8.0f, 12.0f},
+                                           ResolutionCase{{"BelowTheTableKeepsTheLast"}, -1.0f, 12.0f},
+                                           ResolutionCase{{"NotANumberKeepsTheLast"}, std::nanf(""), 12.0f}),
                          testsupport::caseName);
 
 TEST_F(RuvuReduzazEditorTest, TheLengthIsHeldToTheSixteenSteps)
@@ -352,7 +352,7 @@ TEST_F(RuvuReduzazEditorTest, EachEditIsOneUndoStep)
     EXPECT_FLOAT_EQ(value("SlowDownFactor"), 5.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     tick();
-    EXPECT_EQ(editor->getHeader().getPresetName(), "*DEFAULT");
+    EXPECT_EQ(editor->getHeader().getPresetNameButton().getButtonText(), "*DEFAULT");
 
     auto& dryWet = control(8);
     const float before = value("SlowDownDryWet");
