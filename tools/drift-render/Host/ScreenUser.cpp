@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Host/ScreenUser.h"
 
+#include "Host/WindowManagerAtoms.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -25,10 +27,7 @@ void ScreenUser::createWindowManagerAtoms()
     static Display* const keeper = XOpenDisplay(nullptr);
     if (keeper == nullptr)
         return;
-    for (const char* name :
-         {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_PING",
-          "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE",
-          "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE"})
+    for (const char* name : windowManagerAtoms)
         XInternAtom(keeper, name, False);
     XSync(keeper, False);
 }

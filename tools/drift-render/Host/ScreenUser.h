@@ -10,9 +10,7 @@
 class ScreenUser
 {
 public:
-    // Under a bare X server (Xvfb, no window manager) the atoms a window manager would have
-    // created do not exist, and JUCE, which looks them up without creating them when it first
-    // opens the display, fails on its first window. Call before JUCE starts.
+    // Creates the atoms a window manager would (WindowManagerAtoms.h). Call before JUCE starts.
     static void createWindowManagerAtoms();
 
     ScreenUser();
