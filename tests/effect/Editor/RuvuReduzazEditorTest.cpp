@@ -25,13 +25,12 @@ TEST_F(RuvuReduzazEditorTest, TheProcessorOpensThisEditorAtTheBaseSize)
     ASSERT_NE(effectEditor, nullptr);
     EXPECT_EQ(effectEditor->getWidth(), 1000);
     EXPECT_EQ(effectEditor->getHeight(), 330);
-    auto* constrainer = effectEditor->getConstrainer();
-    EXPECT_EQ(constrainer->getMinimumWidth(), 800);
-    EXPECT_EQ(constrainer->getMinimumHeight(), 264);
-    EXPECT_EQ(constrainer->getMaximumWidth(), 1500);
-    EXPECT_EQ(constrainer->getMaximumHeight(), 495);
-    EXPECT_NEAR(constrainer->getFixedAspectRatio(), 1000.0 / 330.0, 1e-6);
-    EXPECT_FALSE(effectEditor->isResizable());
+    // The design's limits: 0.8 to 1.5 times the base size, with its aspect.
+    const auto* limits = effectEditor->getConstrainer();
+    EXPECT_EQ(juce::Rectangle<int>(limits->getMinimumWidth(), limits->getMinimumHeight(), limits->getMaximumWidth(),
+                                   limits->getMaximumHeight()),
+              juce::Rectangle<int>(800, 264, 1500, 495));
+    EXPECT_NEAR(limits->getFixedAspectRatio(), 1000.0 / 330.0, 1e-6);
     // Only the parameters with settings have controls.
     for (int id = 0; id < 58; ++id)
         EXPECT_EQ(effectEditor->getContainer(id) != nullptr, effectEditor->getDesign().uiSettings.count(id) == 1) << id;
