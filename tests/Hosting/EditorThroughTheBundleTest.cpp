@@ -52,7 +52,7 @@ protected:
         editor.reset(plugin.instance->createEditorIfNeeded());
         EXPECT_NE(editor, nullptr);
         editor->addToDesktop(0);
-        editor->setTopLeftPosition(0, 0);
+        editor->setTopLeftPosition(ScreenUser::windowPlace());
         editor->setVisible(true);
         runFor(400);
         return *editor;

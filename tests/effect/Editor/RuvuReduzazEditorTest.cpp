@@ -6,10 +6,12 @@
 #include "PanelKit/UI/Controls/XY/TimeStopXYControlContainer.h"
 #include "PanelKit/UI/PluginHeader.h"
 #include "PanelKit/UI/Section.h"
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
 #include "support/GuiTestSupport.h"
 #include "support/NamedCase.h"
 
 #include <cmath>
+#include <set>
 #include <thread>
 
 namespace
@@ -364,6 +366,55 @@ TEST_F(RuvuReduzazEditorTest, EachEditIsOneUndoStep)
     EXPECT_FLOAT_EQ(value("SlowDownFactor"), 5.0f);
     editor->onUndo();
     EXPECT_FLOAT_EQ(value("SlowDownFactor"), 3.0f);
+}
+
+// A host playing at 120 bpm from the first beat on.
+class PlayingHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo position;
+        position.setBpm(120.0);
+        position.setPpqPosition(beat);
+        position.setIsPlaying(true);
+        return position;
+    }
+    double beat = 0.0;
+};
+
+TEST_F(RuvuReduzazEditorTest, AtOneHundredTwentyBpmSixteenthStepsFlashFourABeatForThreeTicksEach)
+{
+    set("SequencerStepsPerBeat", 5.0f);
+    // One host block per tick: 1/60 s, a thirtieth of a beat.
+    constexpr int blockSize = 800;
+    processor->prepareToPlay(48000.0, blockSize);
+    PlayingHead head;
+    processor->setPlayHead(&head);
+    editor = std::make_unique<RuvuReduzazEditor>(*processor, dynamic_cast<RuvuReduzazDSPKernel*>(processor->getKernel()));
+    auto& sequencer = control<CurveSequencerContainer>(22);
+    tick();
+
+    juce::AudioBuffer<float> audio(2, blockSize);
+    juce::MidiBuffer midi;
+    std::set<int> flashed;
+    // One beat, short of the block that reaches its end.
+    for (int t = 0; t < 29; ++t)
+    {
+        audio.clear();
+        processor->processBlock(audio, midi);
+        head.beat += 1.0 / 30.0;
+        tick();
+        for (int step = 0; step < CurveSequencerContainer::stepCount; ++step)
+            if (sequencer.getStep(step).isFlashing())
+            {
+                flashed.insert(step);
+                EXPECT_FLOAT_EQ(sequencer.getStep(step).getFlashLength(), 3.0f) << step;
+            }
+    }
+    EXPECT_EQ(flashed, (std::set<int>{0, 1, 2, 3}));
+    processor->setPlayHead(nullptr);
+    processor->releaseResources();
 }
 
 struct PictureCase : testsupport::NamedCase

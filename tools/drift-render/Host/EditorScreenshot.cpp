@@ -42,7 +42,7 @@ juce::String EditorScreenshot::take(juce::AudioPluginInstance& plugin, const Ren
     RealtimePlayback playback(renderer, DemoLoop::render(live.sampleRate, live.bpm));
 
     editor->addToDesktop(0);
-    editor->setTopLeftPosition(0, 0);
+    editor->setTopLeftPosition(ScreenUser::windowPlace());
     editor->setVisible(true);
     runFor(500);
 
