@@ -383,28 +383,70 @@ public:
     double beat = 0.0;
 };
 
-TEST_F(RuvuReduzazEditorTest, AtOneHundredTwentyBpmSixteenthStepsFlashFourABeatForThreeTicksEach)
+// The effect's own kernel playing at 120 bpm under its editor, one host block of 1/60 s (a
+// thirtieth of a beat) per tick.
+class RuvuReduzazPlayingEditorTest : public RuvuReduzazEditorTest
 {
-    set("SequencerStepsPerBeat", 5.0f);
-    // One host block per tick: 1/60 s, a thirtieth of a beat.
-    constexpr int blockSize = 800;
-    processor->prepareToPlay(48000.0, blockSize);
-    PlayingHead head;
-    processor->setPlayHead(&head);
-    editor = std::make_unique<RuvuReduzazEditor>(*processor, dynamic_cast<RuvuReduzazDSPKernel*>(processor->getKernel()));
-    auto& sequencer = control<CurveSequencerContainer>(22);
-    tick();
+protected:
+    static constexpr int blockSize = 800;
 
-    juce::AudioBuffer<float> audio(2, blockSize);
-    juce::MidiBuffer midi;
-    std::set<int> flashed;
-    // One beat, short of the block that reaches its end.
-    for (int t = 0; t < 29; ++t)
+    void openPlaying()
+    {
+        processor->prepareToPlay(48000.0, blockSize);
+        processor->setPlayHead(&head);
+        editor = std::make_unique<RuvuReduzazEditor>(*processor,
+                                                     dynamic_cast<RuvuReduzazDSPKernel*>(processor->getKernel()));
+        tick();
+    }
+
+    ~RuvuReduzazPlayingEditorTest() override
+    {
+        editor.reset();
+        processor->setPlayHead(nullptr);
+        processor->releaseResources();
+    }
+
+    void playOneTick()
     {
         audio.clear();
         processor->processBlock(audio, midi);
         head.beat += 1.0 / 30.0;
         tick();
+    }
+
+    PlayingHead head;
+    juce::AudioBuffer<float> audio{2, blockSize};
+    juce::MidiBuffer midi;
+};
+
+TEST_F(RuvuReduzazPlayingEditorTest, AFactorChangeWithQuantizePulsesTheStripUntilTheLoopStarts)
+{
+    set("SlowDownQuantize", 1.0f);
+    openPlaying();
+    auto& strip = control<PeakMeterContainer>(9).view();
+    for (int t = 0; t < 10; ++t)
+        playOneTick();
+    set("SlowDownFactor", 1.0f);
+    playOneTick();
+    EXPECT_TRUE(strip.getIsWaiting());
+    // The loop of one bar starts again within two seconds.
+    int ticks = 0;
+    while (strip.getIsWaiting() && ticks++ < 130)
+        playOneTick();
+    EXPECT_FALSE(strip.getIsWaiting());
+    EXPECT_GT(ticks, 60);
+}
+
+TEST_F(RuvuReduzazPlayingEditorTest, SixteenthStepsFlashFourABeatForThreeTicksEach)
+{
+    set("SequencerStepsPerBeat", 5.0f);
+    openPlaying();
+    auto& sequencer = control<CurveSequencerContainer>(22);
+    std::set<int> flashed;
+    // One beat, short of the block that reaches its end.
+    for (int t = 0; t < 29; ++t)
+    {
+        playOneTick();
         for (int step = 0; step < CurveSequencerContainer::stepCount; ++step)
             if (sequencer.getStep(step).isFlashing())
             {
@@ -413,8 +455,6 @@ TEST_F(RuvuReduzazEditorTest, AtOneHundredTwentyBpmSixteenthStepsFlashFourABeatF
             }
     }
     EXPECT_EQ(flashed, (std::set<int>{0, 1, 2, 3}));
-    processor->setPlayHead(nullptr);
-    processor->releaseResources();
 }
 
 struct PictureCase : testsupport::NamedCase
