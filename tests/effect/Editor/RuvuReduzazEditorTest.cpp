@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RuvuReduzazEditorTestFixture.h"
 
+#include "effect/Processor/PlayingHead.h"
+
 #include "PanelKit/UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "PanelKit/UI/Controls/Meters/PeakMeterContainer.h"
 #include "PanelKit/UI/Controls/XY/TimeStopXYControlContainer.h"
@@ -367,21 +369,6 @@ TEST_F(RuvuReduzazEditorTest, EachEditIsOneUndoStep)
     editor->onUndo();
     EXPECT_FLOAT_EQ(value("SlowDownFactor"), 3.0f);
 }
-
-// A host playing at 120 bpm from the first beat on.
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo position;
-        position.setBpm(120.0);
-        position.setPpqPosition(beat);
-        position.setIsPlaying(true);
-        return position;
-    }
-    double beat = 0.0;
-};
 
 // The effect's own kernel playing at 120 bpm under its editor, one host block of 1/60 s (a
 // thirtieth of a beat) per tick.
