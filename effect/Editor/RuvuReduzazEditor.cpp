@@ -49,14 +49,13 @@ std::optional<float> lengthOf(float value)
     return std::clamp(std::round(value), 1.0f, static_cast<float>(Id::stepCount));
 }
 
-// A percentage as a fraction; nothing for a NaN.
+// A percentage as a fraction; nothing for a value that is not a finite number.
 std::optional<float> fractionOf(float percent)
 {
-    if (std::isnan(percent))
+    if (!std::isfinite(percent))
         return std::nullopt;
     return percent / 100.0f;
 }
-
 } // namespace
 
 RuvuReduzazEditor::RuvuReduzazEditor(PluginProcessor& owner, const RuvuReduzazLiveValues* effectKernel)
