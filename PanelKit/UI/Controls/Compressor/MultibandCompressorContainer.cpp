@@ -11,6 +11,8 @@ MultibandCompressorContainer::MultibandCompressorContainer(ParameterUI* display,
       style(parameters.size() == 12 ? UIStyle::fourParameters : UIStyle::twoParameters)
 {
     updateFlag = true;
+    // The bands cover the title row with their own names.
+    setDisplayTitle(false);
     const bool usable = parameters.size() == 6 || parameters.size() == 12;
     const size_t perBand = style == UIStyle::fourParameters ? 4 : 2;
     const char* names[] = {"LOW", "MID", "HIGH"};
