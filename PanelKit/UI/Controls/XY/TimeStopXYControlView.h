@@ -25,6 +25,7 @@ public:
     void attachTrigger(juce::RangedAudioParameter* trigger) { triggerHost = trigger; }
     // 0 stopped .. 1 normal playback; a negative speed uncovers the spiral anticlockwise.
     void setSpeed(float newSpeed);
+    float getSpeed() const { return speed; }
     void setIsTriggerHolding(bool holding);
 
     // The side of the centre square: larger while the trigger is down.
