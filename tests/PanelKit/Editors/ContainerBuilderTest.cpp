@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ContainerBuilderTest, EveryCodeOutsideTheEffectsOwnBuildsNothingYet)
 {
-    const std::set<int> built{0, 1, 2, 4, 9, 13, 14, 20};
+    // The effect's own codes, and those that build from these parameters.
+    const std::set<int> built{0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 13, 14, 20};
     for (int code = -1; code <= 33; ++code)
         if (built.count(code) == 0)
             EXPECT_EQ(build(code, Id::level, {Id::mix, Id::onOff}), nullptr) << code;
