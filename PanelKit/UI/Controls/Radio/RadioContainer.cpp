@@ -44,7 +44,7 @@ RadioContainer::~RadioContainer()
 
 void RadioContainer::addButton(int value, std::string text)
 {
-    auto button = std::make_unique<juce::ToggleButton>();
+    auto button = std::make_unique<LeftButtonOnly<juce::ToggleButton>>();
     addAndMakeVisible(*button);
     button->setLookAndFeel(&lookAndFeel);
     button->setButtonText(juce::String(text));

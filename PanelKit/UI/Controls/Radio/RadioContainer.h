@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PanelKit/LookAndFeel/ButtonLookAndFeel.h"
+#include "PanelKit/UI/Controls/LeftButtonOnly.h"
 #include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/PendingValue.h"
 #include "PanelKit/UI/Controls/UIContainer.h"
@@ -56,7 +57,7 @@ private:
 
     ButtonLookAndFeel lookAndFeel;
     std::vector<std::unique_ptr<ButtonLookAndFeel>> buttonLooks;
-    std::vector<std::unique_ptr<juce::ToggleButton>> buttons;
+    std::vector<std::unique_ptr<LeftButtonOnly<juce::ToggleButton>>> buttons;
     // What each button stands for.
     std::vector<int> buttonValues;
     bool forceAdapt = false;
