@@ -2,7 +2,7 @@
 #include "PanelKit/UI/Controls/DropdownList/CustomArrowButton.h"
 
 CustomArrowButton::CustomArrowButton(const juce::String& name, float direction, juce::Colour initialColour)
-    : juce::ArrowButton(name, direction, initialColour), arrowColour(initialColour)
+    : LeftButtonOnly<juce::ArrowButton>(name, direction, initialColour), arrowColour(initialColour)
 {
     triangle.addTriangle(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.5f);
     triangle.applyTransform(

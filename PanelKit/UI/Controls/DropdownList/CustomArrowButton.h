@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PanelKit/UI/Controls/LeftButtonOnly.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // An arrow drawn as a filled triangle with a soft shadow; `direction` turns it (0 points right,
-// 0.5 left, as a share of a full turn).
-class CustomArrowButton : public juce::ArrowButton
+// 0.5 left, as a share of a full turn). It answers the left button only.
+class CustomArrowButton : public LeftButtonOnly<juce::ArrowButton>
 {
 public:
     CustomArrowButton(const juce::String& name, float direction, juce::Colour initialColour);

@@ -8,7 +8,7 @@
 #include <cmath>
 
 OnOffContainer::OnOffContainer(Parameter* controlled, std::string newTitle, std::vector<std::string> labels)
-    : UIContainer(controlled, std::move(newTitle)), button(std::make_unique<juce::ToggleButton>())
+    : UIContainer(controlled, std::move(newTitle)), button(std::make_unique<LeftButtonOnly<juce::ToggleButton>>())
 {
     // A default-on switch shows on from the start, before the first tick.
     state = controlled != nullptr && isOn(controlled->getDefaultValue());

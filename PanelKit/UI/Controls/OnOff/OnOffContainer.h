@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PanelKit/LookAndFeel/ButtonLookAndFeel.h"
+#include "PanelKit/UI/Controls/LeftButtonOnly.h"
 #include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/PendingValue.h"
 #include "PanelKit/UI/Controls/UIContainer.h"
@@ -57,7 +58,7 @@ private:
 
 protected:
     ButtonLookAndFeel lookAndFeel;
-    std::unique_ptr<juce::ToggleButton> button;
+    std::unique_ptr<LeftButtonOnly<juce::ToggleButton>> button;
     PendingValue pending;
     bool state = false;
     ParameterBinding binding{*this};

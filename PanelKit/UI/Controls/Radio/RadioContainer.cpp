@@ -12,10 +12,17 @@
 namespace
 {
 constexpr int radioGroup = 1;
+
+// A range end as a whole value: truncated, held within the int range, NaN as 0.
+int wholeValue(float value)
+{
+    return std::isnan(value) ? 0 : (int)std::clamp(value, -2147483520.0f, 2147483520.0f);
+}
 } // namespace
 
 RadioContainer::RadioContainer(Parameter* controlled, std::string newTitle, std::vector<std::string> labels)
-    : UIContainer(controlled, std::move(newTitle))
+    : UIContainer(controlled, std::move(newTitle)),
+      firstValue(controlled != nullptr ? wholeValue(controlled->getMinimum()) : 0)
 {
     updateFlag = true;
     lookAndFeel.mainColor = mainColor;
@@ -24,14 +31,17 @@ RadioContainer::RadioContainer(Parameter* controlled, std::string newTitle, std:
 
     if (!labels.empty())
     {
-        for (size_t i = 0; i < labels.size(); ++i)
-            addButton((int)i, labels[i]);
+        for (const auto& label : labels)
+            addButton(label);
     }
     else if (controlled != nullptr && controlled->getTextCallback() != nullptr)
     {
-        for (int value = (int)controlled->getMinimum(); value <= (int)controlled->getMaximum(); ++value)
-            addButton(value, controlled->getTextCallback()(value));
+        for (int value = firstValue; value <= wholeValue(controlled->getMaximum()); ++value)
+            addButton(controlled->getTextCallback()(value));
     }
+    // Until it is attached, the group shows the default.
+    if (controlled != nullptr)
+        show(controlled->getDefaultValue());
 }
 
 RadioContainer::~RadioContainer()
@@ -42,22 +52,24 @@ RadioContainer::~RadioContainer()
     buttonLooks.clear();
 }
 
-void RadioContainer::addButton(int value, std::string text)
+void RadioContainer::addButton(std::string text)
 {
-    auto button = std::make_unique<juce::ToggleButton>();
+    const int index = buttonsCount();
+    auto button = std::make_unique<LeftButtonOnly<juce::ToggleButton>>();
     addAndMakeVisible(*button);
     button->setLookAndFeel(&lookAndFeel);
     button->setButtonText(juce::String(text));
     button->setRadioGroupId(radioGroup);
     auto* clicked = button.get();
-    button->onClick = [this, clicked, value] { updateState(clicked, value); };
+    button->onClick = [this, clicked, index] { updateState(clicked, index); };
     buttons.push_back(std::move(button));
-    buttonValues.push_back(value);
 }
 
 void RadioContainer::attach(juce::AudioProcessorValueTreeState& newTree)
 {
-    binding.bind(newTree, parameter);
+    // The current value shows at once, not only from the first tick.
+    if (binding.bind(newTree, parameter))
+        update();
 }
 
 void RadioContainer::parameterChanged(const juce::String&, float value)
@@ -67,27 +79,33 @@ void RadioContainer::parameterChanged(const juce::String&, float value)
 
 std::optional<int> RadioContainer::indexOf(float value) const
 {
-    if (isNormalisedValue)
-        return roundToIndex(value * (float)std::max(buttonsCount() - 1, 0));
-    if (!std::isfinite(value))
+    if (!isNormalisedValue && !std::isfinite(value))
         return std::nullopt;
-    // Truncated; held within the int range before the conversion.
-    return (int)std::clamp(value, -2147483520.0f, 2147483520.0f);
+    // Normalised: the value's share of the buttons, rounded. Otherwise the value truncated and
+    // counted from the first button's value (in double, so that nothing overflows).
+    const double index = isNormalisedValue
+                             ? (double)roundToIndex(value * (float)std::max(buttonsCount() - 1, 0))
+                             : std::trunc((double)value) - (double)firstValue;
+    if (index < 0.0 || index >= (double)buttonsCount())
+        return std::nullopt;
+    return (int)index;
+}
+
+void RadioContainer::show(float value)
+{
+    const auto index = indexOf(value);
+    // No button for the value leaves the one that is on.
+    if (index)
+        buttons[(size_t)*index]->setToggleState(true, juce::dontSendNotification);
 }
 
 void RadioContainer::update()
 {
-    auto value = pending.take();
-    if (!value)
-        return;
-    const auto index = indexOf(*value);
-    // The button standing for the index; none leaves the one that is on.
-    for (size_t i = 0; i < buttons.size(); ++i)
-        if (index && buttonValues[i] == *index)
-            buttons[i]->setToggleState(true, juce::dontSendNotification);
+    if (auto value = pending.take())
+        show(*value);
 }
 
-void RadioContainer::updateState(juce::ToggleButton* clicked, int value)
+void RadioContainer::updateState(juce::ToggleButton* clicked, int index)
 {
     // The radio group's switching the other buttons off calls their handlers too; only the button
     // the pointer pressed opens an undo step and writes.
@@ -98,11 +116,11 @@ void RadioContainer::updateState(juce::ToggleButton* clicked, int value)
     {
         // A single button stands for 0.
         const int steps = buttonsCount() - 1;
-        ParameterAccess::write(binding.getHostParameter(), steps > 0 ? (float)value / (float)steps : 0.0f);
+        ParameterAccess::write(binding.getHostParameter(), steps > 0 ? (float)index / (float)steps : 0.0f);
     }
     else
     {
-        ParameterAccess::write(binding.getHostParameter(), (float)value);
+        ParameterAccess::write(binding.getHostParameter(), (float)((double)firstValue + index));
     }
 }
 

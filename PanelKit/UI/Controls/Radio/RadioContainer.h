@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PanelKit/LookAndFeel/ButtonLookAndFeel.h"
+#include "PanelKit/UI/Controls/LeftButtonOnly.h"
 #include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/PendingValue.h"
 #include "PanelKit/UI/Controls/UIContainer.h"
@@ -19,8 +20,9 @@ class Parameter;
 class RadioContainer : public UIContainer, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    // One button per label, standing for 0..n-1; without labels, one per whole value of the
-    // parameter's range with its text callback's text; otherwise none.
+    // One button per label; without labels, one per whole value of the parameter's range with its
+    // text callback's text; otherwise none. Button i stands for the parameter's minimum + i (0 + i
+    // without a parameter), or for i / (n - 1) in a normalised group.
     RadioContainer(Parameter* controlled, std::string newTitle, std::vector<std::string> labels);
     ~RadioContainer() override;
 
@@ -49,16 +51,18 @@ public:
     bool isNormalisedValue = false;
 
 private:
-    void addButton(int value, std::string text);
-    void updateState(juce::ToggleButton* clicked, int value);
-    // The index a parameter value selects.
+    void addButton(std::string text);
+    void updateState(juce::ToggleButton* clicked, int index);
+    // The index of the button a parameter value selects; none when no button stands for it.
     std::optional<int> indexOf(float value) const;
+    // Turns on the button of `value`.
+    void show(float value);
 
     ButtonLookAndFeel lookAndFeel;
     std::vector<std::unique_ptr<ButtonLookAndFeel>> buttonLooks;
-    std::vector<std::unique_ptr<juce::ToggleButton>> buttons;
-    // What each button stands for.
-    std::vector<int> buttonValues;
+    std::vector<std::unique_ptr<LeftButtonOnly<juce::ToggleButton>>> buttons;
+    // The value the first button stands for: the parameter's minimum, truncated.
+    const int firstValue;
     bool forceAdapt = false;
     bool isHorizontal = false;
     PendingValue pending;

@@ -86,6 +86,58 @@ TEST_F(RadioContainerTest, WithoutLabelsOneButtonPerValueWithTheTextCallbacksTex
     EXPECT_EQ(selected(*radio), 1);
 }
 
+struct LitCase : testsupport::NamedCase
+{
+    ControlTestParameterList::Id id;
+    std::vector<std::string> labels;
+    float value;
+    int lit;
+};
+
+class RadioLit : public RadioContainerTest, public ::testing::WithParamInterface<LitCase>
+{
+};
+
+// Button i stands for the parameter's minimum + i, whether its text comes from the labels or from
+// the text callback. The group shows the default once built, the current value once attached, and
+// keeps it through the ticks and a click on the lit button.
+TEST_P(RadioLit, TheCurrentValuesButtonIsLitFromAttachAndStaysLit)
+{
+    const auto& c = GetParam();
+    processor.setFromHost(c.id, c.value);
+    RadioContainer radio(processor.parameter(c.id), "Steps", c.labels);
+    radio.setIsHorizontal(true);
+    radio.setSize(250, 50);
+    EXPECT_EQ(selected(radio), 0) << "built: the default, the minimum";
+    radio.attach(tree());
+    EXPECT_EQ(selected(radio), c.lit) << "attached";
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        radio.update();
+        EXPECT_EQ(selected(radio), c.lit) << "tick " << tick;
+    }
+
+    testsupport::OnScreen screen(radio);
+    screen.click(centre(radio, c.lit));
+    radio.update();
+    EXPECT_EQ(processor.value(c.id), c.value);
+    EXPECT_EQ(selected(radio), c.lit);
+
+    screen.click(centre(radio, 0));
+    EXPECT_EQ(processor.value(c.id), processor.parameter(c.id)->getMinimum());
+    radio.update();
+    EXPECT_EQ(selected(radio), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RadioLit,
+    ::testing::Values(LitCase{{"TextCallbackAtMinimum"}, ControlTestParameterList::steps, {}, 1.0f, 0},
+                      LitCase{{"TextCallbackAtMaximum"}, ControlTestParameterList::steps, {}, 3.0f, 2},
+                      LitCase{{"LabelsAtMinimum"}, ControlTestParameterList::steps, {"1", "2", "3"}, 1.0f, 0},
+                      LitCase{{"LabelsFromTwo"}, ControlTestParameterList::offset, {"a", "b", "c"}, 3.0f, 1},
+                      LitCase{{"LabelsFromZero"}, ControlTestParameterList::choice, {"a", "b", "c"}, 2.0f, 2}),
+    testsupport::caseName);
+
 // Turning the others off calls their click handlers too; only the pressed one may write.
 TEST_F(RadioContainerTest, ClickWritesThePressedButtonsValueAsOneUndoStep)
 {
