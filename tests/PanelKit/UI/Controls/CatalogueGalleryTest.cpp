@@ -81,7 +81,7 @@ WaveTableSource::Table morphingTable()
     return table;
 }
 
-class CatalogueTest : public ControlTest
+class ViewCatalogueTest : public ControlTest
 {
 protected:
     std::unique_ptr<UIContainer> build(const Entry& entry)
@@ -156,11 +156,11 @@ struct CodeCase : testsupport::NamedCase
     size_t entry;
 };
 
-class CatalogueCodes : public CatalogueTest, public ::testing::WithParamInterface<CodeCase>
+class ViewCatalogueCodes : public ViewCatalogueTest, public ::testing::WithParamInterface<CodeCase>
 {
 };
 
-TEST_P(CatalogueCodes, GiveTheirClass)
+TEST_P(ViewCatalogueCodes, GiveTheirClass)
 {
     const auto& entry = entries()[GetParam().entry];
     auto control = build(entry);
@@ -187,7 +187,7 @@ TEST_P(CatalogueCodes, GiveTheirClass)
     EXPECT_TRUE(rightClass);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, CatalogueCodes,
+INSTANTIATE_TEST_SUITE_P(Codes, ViewCatalogueCodes,
                          ::testing::Values(CodeCase{{"StepSequencer19"}, 0}, CodeCase{{"SimpleCurve28"}, 1},
                                            CodeCase{{"ADSR24"}, 2}, CodeCase{{"Waveshaper21"}, 3},
                                            CodeCase{{"TableWaveshaper27"}, 4}, CodeCase{{"Wavetable26"}, 5}),
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, CatalogueCodes,
 
 // Host automation reaches the listeners on the audio thread: they store the value and touch
 // nothing else, the heap included.
-TEST_F(CatalogueTest, ListenersStoreHostChangesWithoutTouchingTheHeap)
+TEST_F(ViewCatalogueTest, ListenersStoreHostChangesWithoutTouchingTheHeap)
 {
     StepSequencerStep step(processor.parameter(Id::stepValue), "Step01Value");
     SimpleCurveContainer curve(processor.parameter(Id::curve), "Shape", nullptr, processor.parameter(Id::curveMode));
@@ -211,7 +211,7 @@ TEST_F(CatalogueTest, ListenersStoreHostChangesWithoutTouchingTheHeap)
     EXPECT_TRUE(curve.getView().usesNegativeCurve());
 }
 
-TEST_F(CatalogueTest, Gallery)
+TEST_F(ViewCatalogueTest, Gallery)
 {
     setValues();
     const juce::Colour colours[] = {Torval::orange, Torval::yellow, Torval::mauve,
