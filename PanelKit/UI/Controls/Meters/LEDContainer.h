@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PanelKit/UI/Controls/UIContainer.h"
+#include "PanelKit/UI/Controls/Meters/FeedbackDisplayContainer.h"
+#include "PanelKit/UI/Controls/Meters/LEDView.h"
 
-// Stand-in for the activity light: only what sections need from it until the light itself is built.
-class LEDContainer : public UIContainer
+// A column of lamps over a display element; a section shows its LED element through one.
+class LEDContainer : public FeedbackDisplayContainer
 {
 public:
-    using UIContainer::UIContainer;
+    LEDContainer(ParameterUI* element, std::string newTitle);
 
-    void attach(juce::AudioProcessorValueTreeState&) override {}
-    void setTrigMode(bool triggered) { trigMode = triggered; }
-    bool isInTrigMode() const { return trigMode; }
+    void setLEDCount(int count) { view().setLEDCount(count); }
+    void setTrigMode(bool trigger) { view().setTrigMode(trigger); }
+    bool isInTrigMode() { return view().isInTrigMode(); }
 
-private:
-    bool trigMode = false;
+    LEDView& view() { return static_cast<LEDView&>(*displayView); }
 };
