@@ -28,6 +28,8 @@ struct ParameterGroup
     // Stores the value of the first state of parameter `parameterId` and raises the update flag;
     // false when no state has that id.
     bool setCurrentValue(int parameterId, int value);
+    // Asks the editor to evaluate the group on its next tick.
+    void requestUpdate() { update.store(true, std::memory_order_release); }
     // Clears the update flag and tells whether it was set.
     bool takeUpdate() { return update.exchange(false, std::memory_order_acq_rel); }
     bool needsUpdate() const { return update.load(std::memory_order_acquire); }

@@ -80,6 +80,7 @@ public:
     std::atomic<float>* getFeedbackValues(long id) const;
     std::atomic<bool>* getFlagByte(long id) const;
     void setModulationFeedback(bool on) { modulationFeedback.store(on, std::memory_order_relaxed); }
+    bool getModulationFeedback() const { return modulationFeedback.load(std::memory_order_relaxed); }
 
     double getSampleRate() const { return sampleRate; }
     int getChannelCount() const { return channelCount; }

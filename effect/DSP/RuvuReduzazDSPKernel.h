@@ -9,6 +9,7 @@
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
+#include "effect/DSP/RuvuReduzazLiveValues.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
 #include "effect/DSP/RuvuReduzazTail.h"
 
@@ -29,7 +30,7 @@
 // Each effect restarts its loop (and applies what waits for a loop start) at the first pulse of
 // its clock in a block, so long calls are processed in sub-blocks too short to hold two pulses:
 // the output is the same whatever the host's block size.
-class RuvuReduzazDSPKernel : public FilterDSPKernel
+class RuvuReduzazDSPKernel : public FilterDSPKernel, public RuvuReduzazLiveValues
 {
 public:
     static constexpr unsigned long maxFrames = 4096;
@@ -58,10 +59,10 @@ public:
     double getTailSeconds() override;
 
     // Live values for the editor, safe from any thread.
-    bool isWaiting() const { return waiting.load(std::memory_order_relaxed); }
-    float getTimeStopSpeed() const { return timeStop.engine.getCurrentSpeed(); }
-    bool isRampHolding() const { return triggeredRamp.isHolding(); }
-    int32_t getSequencerStep() const { return speedSequencer.curveSequencer.getStepPostion(); }
+    bool isWaiting() const override { return waiting.load(std::memory_order_relaxed); }
+    float getTimeStopSpeed() const override { return timeStop.engine.getCurrentSpeed(); }
+    bool isRampHolding() const override { return triggeredRamp.isHolding(); }
+    int32_t getSequencerStep() const override { return speedSequencer.curveSequencer.getStepPostion(); }
     // Whether setup found a usable sample rate and channel count; until then the input passes.
     bool isPrepared() const { return prepared; }
     long getOnOffFadeSamples() const { return static_cast<long>(onOffFadeSamples); }

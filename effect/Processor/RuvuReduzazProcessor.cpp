@@ -2,6 +2,7 @@
 #include "effect/Processor/RuvuReduzazProcessor.h"
 
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
+#include "effect/Editor/RuvuReduzazEditor.h"
 #include "effect/Processor/RuvuReduzazValueLabels.h"
 
 #include <cmath>
@@ -21,8 +22,7 @@ RuvuReduzazProcessor::~RuvuReduzazProcessor() = default;
 
 juce::AudioProcessorEditor* RuvuReduzazProcessor::createEditor()
 {
-    // JUCE's generic editor until the effect's own editor is in place.
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new RuvuReduzazEditor(*this, dynamic_cast<RuvuReduzazDSPKernel*>(getKernel()));
 }
 
 void RuvuReduzazProcessor::replaceTreeState(juce::ValueTree tree)

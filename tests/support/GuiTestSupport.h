@@ -72,6 +72,12 @@ public:
 
     void release(juce::Point<float> at) { send(at, buttonsUp()); }
 
+    // Moves a pressed mouse to `at`, keeping the buttons down.
+    void dragTo(juce::Point<float> at, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
+    {
+        send(at, buttons);
+    }
+
     void click(juce::Point<float> at, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
     {
         press(at, buttons);

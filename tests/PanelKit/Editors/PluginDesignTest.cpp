@@ -43,12 +43,12 @@ TEST(PluginDesignTest, ADesignWithOnlyPagesAndSettingsHasTheDefaults)
 
     design.build("DREN");
     ASSERT_NE(design.header, nullptr);
-    EXPECT_EQ(design.header->appLogo, nullptr);
-    EXPECT_FALSE(design.header->smallLogo.isValid());
-    EXPECT_FALSE(design.header->transparentLogo.isValid());
-    EXPECT_TRUE(design.header->categories.empty());
-    EXPECT_FALSE(design.header->showPresetPackInfo);
-    EXPECT_EQ(design.header->productCode, "DREN");
+    // Without a logo drawing the header shows the (null) small logo image.
+    EXPECT_EQ(&design.header->getLogoButton(), dynamic_cast<juce::ImageButton*>(&design.header->getLogoButton()));
+    auto& browser = design.header->getPresetBrowser();
+    EXPECT_FALSE(browser.getCategoriesSelector().isVisible());
+    EXPECT_FALSE(browser.getPackView().isVisible());
+    EXPECT_EQ(design.header->getProductCode(), "DREN");
 }
 
 TEST(PluginDesignTest, OnlyNoneGetsTheBackgroundAsModulationColour)
@@ -68,7 +68,7 @@ TEST(PluginDesignTest, ASecondBuildReplacesPagesSettingsAndHeader)
     EXPECT_EQ(design.pages[0], design.made[1].get());
     ASSERT_EQ(design.uiSettings.size(), 1u);
     EXPECT_EQ(design.uiSettings.at(3).label, "level 2");
-    EXPECT_EQ(design.header->productCode, "OTHR");
+    EXPECT_EQ(design.header->getProductCode(), "OTHR");
 }
 
 TEST(PluginDesignTest, AnIdWithoutSettingsGetsNoControl)

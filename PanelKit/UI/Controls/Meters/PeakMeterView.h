@@ -15,6 +15,7 @@ public:
 
     // Restarts the pulse at its brightest; a change of state repaints.
     void setIsWaiting(bool waiting);
+    bool getIsWaiting() const { return isWaiting; }
     void setIsStereo(bool stereo) { isStereo = stereo; }
     void setForceAdapt(bool forceAdapt) { isForceAdapt = forceAdapt; }
     void setIsSymmetric(bool symmetric) { isSymmetric = symmetric; }

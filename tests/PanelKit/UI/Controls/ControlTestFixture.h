@@ -19,6 +19,10 @@ class ControlTest : public ::testing::Test
 protected:
     using Id = ControlTestParameterList::Id;
 
+    ControlTest() = default;
+    // Over a kernel with elements of its own.
+    explicit ControlTest(ControlTestKernel* kernel) : processor(kernel) {}
+
     juce::AudioProcessorValueTreeState& tree() { return processor.getParameterTree(); }
 
     // Undoes the last step the way the editor's undo button does.

@@ -97,9 +97,11 @@ public:
 class ControlTestKernel : public FilterDSPKernel
 {
 public:
-    ControlTestKernel()
+    ControlTestKernel() : ControlTestKernel(new ControlTestParameterList()) {}
+    // Over a list of elements of a control's own (taken over).
+    explicit ControlTestKernel(ParameterList* elements)
     {
-        allocParameters(new ControlTestParameterList());
+        allocParameters(elements);
         initParameters();
     }
     void clear() override {}

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "effect/Editor/RuvuReduzazEditor.h"
+
+#include "PanelKit/Editors/ContainerBuilder.h"
+#include "PanelKit/Processors/PluginProcessor.h"
+#include "PanelKit/UI/Controls/CurveSequencer/CurveSequencerContainer.h"
+#include "PanelKit/UI/Controls/Meters/PeakMeterContainer.h"
+#include "PanelKit/UI/Controls/OnOff/OnOffContainer.h"
+#include "PanelKit/UI/Controls/Radio/RadioContainer.h"
+#include "PanelKit/UI/Controls/XY/TimeStopXYControlContainer.h"
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
+#include "effect/Editor/RuvuReduzazDesign.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace
+{
+namespace Id = RuvuReduzazParameterId;
+
+constexpr int id(unsigned long parameterId)
+{
+    return static_cast<int>(parameterId);
+}
+
+// A switch is on unless its value is exactly 0 (a NaN counts as on).
+bool isOn(float value)
+{
+    return !(value == 0.0f);
+}
+
+// The steps per beat of a resolution index (rounded, halves away from zero); nothing for an index
+// outside the table or a NaN.
+std::optional<float> resolutionOf(float index)
+{
+    const auto& table = RuvuReduzazDSPKernel::sequencerResolutions;
+    const float rounded = std::round(index);
+    if (!(rounded >= 0.0f && rounded < static_cast<float>(table.size())))
+        return std::nullopt;
+    return static_cast<float>(table[static_cast<std::size_t>(rounded)]);
+}
+
+// The sequencer length of a value, held to 1 .. 16; nothing for a NaN.
+std::optional<int> lengthOf(float value)
+{
+    if (std::isnan(value))
+        return std::nullopt;
+    return static_cast<int>(std::clamp(std::round(value), 1.0f, static_cast<float>(Id::stepCount)));
+}
+
+// A percentage as a fraction; nothing for a NaN.
+std::optional<float> fractionOf(float percent)
+{
+    if (std::isnan(percent))
+        return std::nullopt;
+    return percent / 100.0f;
+}
+
+template <typename T, typename V>
+void store(std::atomic<T>& value, std::atomic<bool>& changed, std::optional<V> newValue)
+{
+    if (!newValue)
+        return;
+    value.store(static_cast<T>(*newValue), std::memory_order_relaxed);
+    changed.store(true, std::memory_order_release);
+}
+
+bool take(std::atomic<bool>& changed)
+{
+    return changed.exchange(false, std::memory_order_acq_rel);
+}
+} // namespace
+
+RuvuReduzazEditor::RuvuReduzazEditor(PluginProcessor& owner, const RuvuReduzazLiveValues* effectKernel)
+    : Editor(owner, new RuvuReduzazDesign(), new ContainerBuilder())
+{
+    adjustContainers();
+    kernel = effectKernel;
+    meter = dynamic_cast<PeakMeterContainer*>(getContainer(id(Id::SlowDownProgressBar)));
+    pad = dynamic_cast<TimeStopXYControlContainer*>(getContainer(id(Id::TriggerCurve)));
+    sequencer = dynamic_cast<CurveSequencerContainer*>(getContainer(id(Id::Step01Value)));
+    readParameters(owner.getParameterTree());
+}
+
+RuvuReduzazEditor::~RuvuReduzazEditor()
+{
+    // No tick and no listener call may reach this editor's state once its destruction began.
+    stopUpdates();
+}
+
+void RuvuReduzazEditor::adjustContainers()
+{
+    if (auto* progress = dynamic_cast<PeakMeterContainer*>(getContainer(id(Id::SlowDownProgressBar))))
+    {
+        progress->setDisplayTitle(false);
+        progress->setIsHorizontal(true);
+        progress->setIsDecibel(false);
+    }
+    if (auto* mode = dynamic_cast<RadioContainer*>(getContainer(id(Id::TriggerRampMode))))
+        mode->setIsWaveform(true);
+    for (const int row : {id(Id::SlowDownLoopSize), id(Id::SlowDownFactor)})
+        if (auto* radio = dynamic_cast<RadioContainer*>(getContainer(row)))
+            radio->setIsHorizontal(true);
+    if (auto* snapSwitch = dynamic_cast<OnOffContainer*>(getContainer(id(Id::SequencerSnap))))
+        snapSwitch->setForceSquare(true);
+}
+
+void RuvuReduzazEditor::readParameters(juce::AudioProcessorValueTreeState& tree)
+{
+    // The raw values are the ones the host set last; the tree's own copy follows only when it
+    // flushes.
+    const auto read = [&tree](const char* parameterId) -> std::optional<float> {
+        if (const auto* value = tree.getRawParameterValue(parameterId))
+            return value->load();
+        return std::nullopt;
+    };
+    const auto asSwitch = [](std::optional<float> value) {
+        return value ? std::optional<bool>(isOn(*value)) : std::nullopt;
+    };
+    store(slowDownOn, slowDownSwitchChanged, asSwitch(read("SlowDownOnOff")));
+    store(timeStopOn, timeStopSwitchChanged, asSwitch(read("TimeStopOnOff")));
+    store(sequencerOn, sequencerSwitchChanged, asSwitch(read("SequencerOnOff")));
+    store(filterOn, filterSwitchChanged, asSwitch(read("SlowDownFilterOnOff")));
+    store(snap, snapChanged, asSwitch(read("SequencerSnap")));
+    if (const auto value = read("SequencerLength"))
+        store(sequencerLength, sequencerLengthChanged, lengthOf(*value));
+    if (const auto value = read("SequencerStepsPerBeat"))
+        store(stepsPerBeat, stepsPerBeatChanged, resolutionOf(*value));
+    if (const auto value = read("SequencerAmount"))
+        store(amount, amountChanged, fractionOf(*value));
+    if (const auto value = read("SequencerRandomness"))
+        store(randomness, randomnessChanged, fractionOf(*value));
+}
+
+void RuvuReduzazEditor::parameterChanged(const juce::String& parameterId, float value)
+{
+    Editor::parameterChanged(parameterId, value);
+    if (parameterId == "SlowDownOnOff")
+        store(slowDownOn, slowDownSwitchChanged, std::optional<bool>(isOn(value)));
+    else if (parameterId == "TimeStopOnOff")
+        store(timeStopOn, timeStopSwitchChanged, std::optional<bool>(isOn(value)));
+    else if (parameterId == "SequencerOnOff")
+        store(sequencerOn, sequencerSwitchChanged, std::optional<bool>(isOn(value)));
+    else if (parameterId == "SlowDownFilterOnOff")
+        store(filterOn, filterSwitchChanged, std::optional<bool>(isOn(value)));
+    else if (parameterId == "SequencerLength")
+        store(sequencerLength, sequencerLengthChanged, lengthOf(value));
+    else if (parameterId == "SequencerStepsPerBeat")
+        store(stepsPerBeat, stepsPerBeatChanged, resolutionOf(value));
+    else if (parameterId == "SequencerAmount")
+        store(amount, amountChanged, fractionOf(value));
+    else if (parameterId == "SequencerRandomness")
+        store(randomness, randomnessChanged, fractionOf(value));
+    else if (parameterId == "SequencerSnap")
+        // The sequencer's display is a component: the tick hands the setting over.
+        store(snap, snapChanged, std::optional<bool>(isOn(value)));
+}
+
+void RuvuReduzazEditor::timerCallback()
+{
+    Editor::timerCallback();
+    showLiveState();
+    applyChanges();
+}
+
+void RuvuReduzazEditor::showLiveState()
+{
+    if (kernel == nullptr || meter == nullptr || pad == nullptr || sequencer == nullptr)
+        return;
+
+    const bool waiting = kernel->isWaiting();
+    if (waiting != lastWaiting)
+    {
+        lastWaiting = waiting;
+        meter->setIsWaiting(waiting);
+    }
+
+    // A speed that is not a number leaves the pad as it is.
+    const float speed = kernel->getTimeStopSpeed();
+    if (std::isfinite(speed) && speed != lastSpeed)
+    {
+        lastSpeed = speed;
+        pad->setSpeed(speed);
+    }
+
+    const bool holding = kernel->isRampHolding();
+    if (holding != lastHolding)
+    {
+        lastHolding = holding;
+        pad->setIsTriggerHolding(holding);
+    }
+
+    // A stopped sequencer (-1) flashes nothing, and the next step flashes even if it is the one
+    // flashed last.
+    const int step = kernel->getSequencerStep();
+    if (step >= 0 && step < CurveSequencerContainer::stepCount && step != lastStep)
+        sequencer->blinkStep(step);
+    lastStep = step;
+}
+
+void RuvuReduzazEditor::applyChanges()
+{
+    const auto greyFilter = [this] {
+        const bool active = slowDownOn.load(std::memory_order_relaxed) && filterOn.load(std::memory_order_relaxed);
+        setGrey({id(Id::SlowDownLowFrequency)}, !active);
+    };
+    if (take(slowDownSwitchChanged))
+    {
+        setGrey({id(Id::SlowDownLoopSize), id(Id::SlowDownFactor), id(Id::SlowDownFilterOnOff),
+                 id(Id::SlowDownProgressBar), id(Id::SlowDownQuantize), id(Id::SlowDownFadeSize),
+                 id(Id::SlowDownDryWet)},
+                !slowDownOn.load(std::memory_order_relaxed));
+        greyFilter();
+    }
+    if (take(filterSwitchChanged))
+        greyFilter();
+    if (take(timeStopSwitchChanged))
+        setGrey({id(Id::TriggerHold), id(Id::TriggerRampMode), id(Id::TriggerCurve), id(Id::TimeStopSpeed),
+                 id(Id::TimeStopDryWet)},
+                !timeStopOn.load(std::memory_order_relaxed));
+    if (take(sequencerSwitchChanged))
+        setGrey({id(Id::SequencerLength), id(Id::SequencerStepsPerBeat), id(Id::SequencerSnap), id(Id::Step01Value),
+                 id(Id::SequencerAmount), id(Id::SequencerRandomness), id(Id::SequencerFadeSize),
+                 id(Id::SequencerDryWet)},
+                !sequencerOn.load(std::memory_order_relaxed));
+
+    if (sequencer == nullptr)
+        return;
+    if (take(sequencerLengthChanged))
+        sequencer->setSequencerLength(sequencerLength.load(std::memory_order_relaxed));
+    if (take(stepsPerBeatChanged))
+        sequencer->setResolution(stepsPerBeat.load(std::memory_order_relaxed));
+    if (take(amountChanged))
+        sequencer->setAmount(amount.load(std::memory_order_relaxed));
+    if (take(randomnessChanged))
+        sequencer->setRandomness(randomness.load(std::memory_order_relaxed));
+    if (take(snapChanged))
+        sequencer->setSnap(snap.load(std::memory_order_relaxed));
+}
+
+void RuvuReduzazEditor::setGrey(std::initializer_list<int> ids, bool grey)
+{
+    for (const int controlled : ids)
+        if (auto* container = getContainer(controlled))
+            container->setIsGrey(grey);
+}
