@@ -3,13 +3,24 @@
 
 #include "PanelKit/Editors/UIType.h"
 #include "PanelKit/UI/Controls/CurveSequencer/CurveSequencerContainer.h"
+#include "PanelKit/UI/Controls/DropdownList/DropdownListContainer.h"
+#include "PanelKit/UI/Controls/Firefly/FireflyViewContainer.h"
+#include "PanelKit/UI/Controls/Granulizer/GranulizerViewContainer.h"
 #include "PanelKit/UI/Controls/Knob/KnobContainer.h"
+#include "PanelKit/UI/Controls/Knob/WaveformKnobContainer.h"
+#include "PanelKit/UI/Controls/Meters/LEDContainer.h"
 #include "PanelKit/UI/Controls/Meters/PeakMeterContainer.h"
+#include "PanelKit/UI/Controls/MutableContainer/MutableContainer.h"
 #include "PanelKit/UI/Controls/OnOff/OnOffContainer.h"
+#include "PanelKit/UI/Controls/Oscilloscopes/MultiOscilloscopeContainer.h"
+#include "PanelKit/UI/Controls/Phaser/PhaserViewContainer.h"
 #include "PanelKit/UI/Controls/Radio/RadioContainer.h"
+#include "PanelKit/UI/Controls/Sample/SampleViewContainer.h"
 #include "PanelKit/UI/Controls/Slider/DoubleSliderContainer.h"
 #include "PanelKit/UI/Controls/Slider/SliderContainer.h"
 #include "PanelKit/UI/Controls/XY/TimeStopXYControlContainer.h"
+#include "PanelKit/UI/Controls/XY/XYControlContainer.h"
+#include "PanelKit/UI/Controls/XY/XYControlView.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "SignalKit/Common/Parameters/ParameterUI.h"
 
@@ -38,6 +49,31 @@ std::optional<std::vector<Parameter*>> editedLinks(const std::vector<ParameterBa
     }
     return parameters;
 }
+
+// The containers that show a display element rather than edit a parameter.
+UIContainer* buildDisplay(ParameterUI* display, const std::string& label, UIType type)
+{
+    if (type == UIType::PeakMeter)
+        return new PeakMeterContainer(display, label);
+    if (type == UIType::LED)
+        return new LEDContainer(display, label);
+    if (type == UIType::MultiOscilloscope)
+        return new MultiOscilloscopeContainer(display, label);
+    if (type == UIType::GranulizerView)
+        return new GranulizerViewContainer(display, label);
+    if (type == UIType::FireflyView)
+        return new FireflyViewContainer(display, label);
+    return nullptr;
+}
+
+bool showsDisplay(UIType type)
+{
+    return type == UIType::PeakMeter || type == UIType::LED || type == UIType::MultiOscilloscope
+           || type == UIType::GranulizerView || type == UIType::FireflyView || type == UIType::SampleView;
+}
+
+// The mutable container's stock shows three parameters: its own and two linked ones.
+constexpr std::size_t mutableParameters = 3;
 } // namespace
 
 UIContainer* ContainerBuilder::build(ParameterBase* element, std::string label, int uiType,
@@ -46,11 +82,21 @@ UIContainer* ContainerBuilder::build(ParameterBase* element, std::string label, 
 {
     if (!isControlType(uiType))
         return nullptr;
-    // A meter shows a display element; every other control here edits a parameter.
-    if (uiType == static_cast<int>(UIType::PeakMeter))
+    const auto type = static_cast<UIType>(uiType);
+    // The drop-down list edits any element it is given: it checks the kind itself.
+    if (type == UIType::DropdownList)
+        return element != nullptr ? new DropdownListContainer(element, label, labels, colours) : nullptr;
+    // Meters, lamps and the animated pictures show a display element; the sample display does too,
+    // and edits the sampler's parameters linked to it.
+    if (showsDisplay(type))
     {
         auto* display = dynamic_cast<ParameterUI*>(element);
-        return display != nullptr ? new PeakMeterContainer(display, label) : nullptr;
+        if (display == nullptr)
+            return nullptr;
+        if (type != UIType::SampleView)
+            return buildDisplay(display, label, type);
+        const auto L = editedLinks(linked);
+        return L ? new SampleViewContainer(display, *L, label) : nullptr;
     }
     auto* parameter = dynamic_cast<Parameter*>(element);
     if (parameter == nullptr)
@@ -70,8 +116,16 @@ UIContainer* ContainerBuilder::build(ParameterBase* element, std::string label, 
         if (linked.empty())
             return new KnobContainer(parameter, label, false, labels);
         return new KnobContainer(parameter, dynamic_cast<ParameterUI*>(linked[0]), label, false, labels);
+    case UIType::WaveformKnob:
+        // The first value label names the waveform.
+        return labels.empty() ? nullptr : new WaveformKnobContainer(parameter, label, false, labels[0]);
     case UIType::OnOff:
         return new OnOffContainer(parameter, label, labels);
+    case UIType::XYControl:
+    {
+        const auto L = editedLinks(linked, 1);
+        return L ? new XYControlContainer<XYControlView>(parameter, (*L)[0], label) : nullptr;
+    }
     case UIType::TimeStopXYControl:
     {
         const auto L = editedLinks(linked, 2);
@@ -83,6 +137,20 @@ UIContainer* ContainerBuilder::build(ParameterBase* element, std::string label, 
     {
         const auto L = editedLinks(linked);
         return L ? new CurveSequencerContainer(parameter, *L, label) : nullptr;
+    }
+    case UIType::PhaserView:
+    {
+        const auto L = editedLinks(linked, 1);
+        return L ? new PhaserViewContainer(parameter, (*L)[0], label) : nullptr;
+    }
+    case UIType::Mutable:
+    {
+        const auto L = editedLinks(linked);
+        if (!L || L->size() + 1 < mutableParameters)
+            return nullptr;
+        std::vector<Parameter*> parameters{parameter};
+        parameters.insert(parameters.end(), L->begin(), L->end());
+        return new MutableContainer(parameters, label);
     }
     default:
         return nullptr;
