@@ -2,8 +2,14 @@
 #include "PanelKit/Editors/ContainerBuilder.h"
 
 #include "PanelKit/Editors/UIType.h"
+#include "PanelKit/UI/Controls/Button/SimpleButtonContainer.h"
+#include "PanelKit/UI/Controls/Compressor/CompressorViewContainer.h"
+#include "PanelKit/UI/Controls/Compressor/DoubleCompressorViewContainer.h"
+#include "PanelKit/UI/Controls/Compressor/MultibandCompressorContainer.h"
 #include "PanelKit/UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "PanelKit/UI/Controls/DropdownList/DropdownListContainer.h"
+#include "PanelKit/UI/Controls/Filter/DoubleFilterContainer.h"
+#include "PanelKit/UI/Controls/Filter/FilterContainer.h"
 #include "PanelKit/UI/Controls/Firefly/FireflyViewContainer.h"
 #include "PanelKit/UI/Controls/Granulizer/GranulizerViewContainer.h"
 #include "PanelKit/UI/Controls/Knob/KnobContainer.h"
@@ -11,7 +17,9 @@
 #include "PanelKit/UI/Controls/Meters/LEDContainer.h"
 #include "PanelKit/UI/Controls/Meters/PeakMeterContainer.h"
 #include "PanelKit/UI/Controls/MutableContainer/MutableContainer.h"
+#include "PanelKit/UI/Controls/OnOff/BitFlagsGroupContainer.h"
 #include "PanelKit/UI/Controls/OnOff/OnOffContainer.h"
+#include "PanelKit/UI/Controls/OnOff/OnOffGroupContainer.h"
 #include "PanelKit/UI/Controls/Oscilloscopes/MultiOscilloscopeContainer.h"
 #include "PanelKit/UI/Controls/Phaser/PhaserViewContainer.h"
 #include "PanelKit/UI/Controls/Radio/RadioContainer.h"
@@ -21,9 +29,11 @@
 #include "PanelKit/UI/Controls/XY/TimeStopXYControlContainer.h"
 #include "PanelKit/UI/Controls/XY/XYControlContainer.h"
 #include "PanelKit/UI/Controls/XY/XYControlView.h"
+#include "PanelKit/UI/Controls/XY/XYMidiContainer.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "SignalKit/Common/Parameters/ParameterUI.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -50,8 +60,36 @@ std::optional<std::vector<Parameter*>> editedLinks(const std::vector<ParameterBa
     return parameters;
 }
 
-// The containers that show a display element rather than edit a parameter.
-UIContainer* buildDisplay(ParameterUI* display, const std::string& label, UIType type)
+// The displays whose own element is a display element of the kernel, beside the parameters they
+// edit.
+UIContainer* buildDisplay(ParameterUI* display, const std::string& label, UIType type,
+                          const std::vector<ParameterBase*>& linked)
+{
+    switch (type)
+    {
+    case UIType::CompressorView:
+    {
+        const auto L = editedLinks(linked, 2);
+        return L ? new CompressorViewContainer(display, (*L)[0], (*L)[1], label) : nullptr;
+    }
+    case UIType::DoubleCompressorView:
+    {
+        const auto L = editedLinks(linked, 2);
+        return L ? new DoubleCompressorViewContainer(display, (*L)[0], (*L)[1], label) : nullptr;
+    }
+    case UIType::MultibandCompressor:
+    {
+        const auto L = editedLinks(linked);
+        return L && (L->size() == 6 || L->size() == 12) ? new MultibandCompressorContainer(display, *L, label)
+                                                        : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// The containers that only show a display element.
+UIContainer* buildPicture(ParameterUI* display, const std::string& label, UIType type)
 {
     if (type == UIType::PeakMeter)
         return new PeakMeterContainer(display, label);
@@ -66,7 +104,7 @@ UIContainer* buildDisplay(ParameterUI* display, const std::string& label, UIType
     return nullptr;
 }
 
-bool showsDisplay(UIType type)
+bool isPicture(UIType type)
 {
     return type == UIType::PeakMeter || type == UIType::LED || type == UIType::MultiOscilloscope
            || type == UIType::GranulizerView || type == UIType::FireflyView || type == UIType::SampleView;
@@ -88,15 +126,35 @@ UIContainer* ContainerBuilder::build(ParameterBase* element, std::string label, 
         return element != nullptr ? new DropdownListContainer(element, label, labels, colours) : nullptr;
     // Meters, lamps and the animated pictures show a display element; the sample display does too,
     // and edits the sampler's parameters linked to it.
-    if (showsDisplay(type))
+    if (isPicture(type))
     {
         auto* display = dynamic_cast<ParameterUI*>(element);
         if (display == nullptr)
             return nullptr;
         if (type != UIType::SampleView)
-            return buildDisplay(display, label, type);
+            return buildPicture(display, label, type);
         const auto L = editedLinks(linked);
         return L ? new SampleViewContainer(display, *L, label) : nullptr;
+    }
+    switch (static_cast<UIType>(uiType))
+    {
+    case UIType::CompressorView:
+    case UIType::DoubleCompressorView:
+    case UIType::MultibandCompressor:
+    {
+        auto* display = dynamic_cast<ParameterUI*>(element);
+        return display != nullptr ? buildDisplay(display, label, static_cast<UIType>(uiType), linked) : nullptr;
+    }
+    case UIType::DoubleFilter:
+    {
+        // The two filters' members, sorted by unit from the parameter and its links.
+        std::vector<ParameterBase*> members{element};
+        members.insert(members.end(), linked.begin(), linked.end());
+        const auto [lowPass, highPass] = FilterParameterGroup::sortByUnit(members);
+        return lowPass.frequency != nullptr ? new DoubleFilterContainer(lowPass, highPass, label) : nullptr;
+    }
+    default:
+        break;
     }
     auto* parameter = dynamic_cast<Parameter*>(element);
     if (parameter == nullptr)
@@ -125,6 +183,33 @@ UIContainer* ContainerBuilder::build(ParameterBase* element, std::string label, 
     {
         const auto L = editedLinks(linked, 1);
         return L ? new XYControlContainer<XYControlView>(parameter, (*L)[0], label) : nullptr;
+    }
+    case UIType::OnOffGroup:
+    {
+        const auto L = editedLinks(linked);
+        if (!L)
+            return nullptr;
+        std::vector<Parameter*> switches{parameter};
+        switches.insert(switches.end(), L->begin(), L->end());
+        return new OnOffGroupContainer(switches, label, labels);
+    }
+    case UIType::BitFlagsGroup:
+        return new BitFlagsGroupContainer(parameter, label, labels);
+    case UIType::SimpleButton:
+        return new SimpleButtonContainer(parameter, label);
+    case UIType::XYMidi:
+    {
+        // A second link is the pad's hold switch.
+        const auto L = editedLinks(linked, std::min<std::size_t>(linked.size(), 2));
+        if (!L || L->empty())
+            return nullptr;
+        return L->size() == 2 ? new XYMidiContainer(parameter, (*L)[0], (*L)[1], label)
+                              : new XYMidiContainer(parameter, (*L)[0], label);
+    }
+    case UIType::Filter:
+    {
+        const auto L = editedLinks(linked, 1);
+        return L ? new FilterContainer(parameter, (*L)[0], label) : nullptr;
     }
     case UIType::TimeStopXYControl:
     {

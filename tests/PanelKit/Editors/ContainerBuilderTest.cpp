@@ -133,7 +133,9 @@ TEST_F(ContainerBuilderTest, AWaveformKnobWithoutItsWaveformNameIsNotBuilt)
 
 TEST_F(ContainerBuilderTest, EveryCodeWithoutARowBuildsNothingYet)
 {
-    const std::set<int> built{0, 1, 2, 3, 4, 8, 9, 13, 14, 15, 16, 17, 18, 20, 22, 23, 25, 32};
+    // The codes with a row, whether or not they build from these parameters.
+    const std::set<int> built{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13,
+                              14, 15, 16, 17, 18, 20, 22, 23, 25, 29, 30, 31, 32};
     for (int code = -1; code <= 33; ++code)
         if (built.count(code) == 0)
             EXPECT_EQ(build(code, Id::level, {Id::mix, Id::onOff}), nullptr) << code;
