@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-// The elements the controls are tried on: parameters of every kind a control binds to, one with a
-// feedback value, and display elements of 1, 2 and 4 values.
+// The elements the controls are tried on: parameters of every kind a control binds to, some with a
+// feedback value, and display elements of 1, 2, 4 and 16 values.
 class ControlTestParameterList : public ParameterList
 {
 public:
@@ -30,6 +30,18 @@ public:
         low,      // 20..20000 Hz, linear in pitch
         high,     // 20..20000 Hz, linear in pitch
         mix,      // 0..1, no feedback
+        stepValue,     // a step of a sequence, 0..1
+        stepGate,      // a step of a sequence, integer 0..4
+        curve,         // curve shape -1..1 with one feedback value
+        positions,     // display element, 16 positions on the curve
+        curveMode,     // integer 0..1 with a text callback: the curve's range switch
+        attack,        // envelope stages, 0..1 each
+        decay,
+        sustain,
+        release,
+        ampVelocity,   // an envelope's extra control, 0..1
+        tablePosition, // 0..100 with one feedback value
+        tableShape,    // -100..100 with one feedback value
         // The sampler display's eight parameters, in the order its container binds them.
         sampleReverse,
         sampleGain,      // dB
@@ -48,6 +60,7 @@ public:
     };
 
     static std::string stepText(int value) { return "x" + std::to_string(value); }
+    static std::string curveModeText(int value) { return value != 0 ? "Bipolar" : "Unipolar"; }
 
     ControlTestParameterList() : ParameterList(count)
     {
@@ -73,6 +86,23 @@ public:
         addTemplate(low, "SlowDownLowFrequency", frequency, 200.0f);
         addTemplate(high, "SlowDownHighFrequency", frequency, 4000.0f);
         addTemplate(mix, "Mix", ParameterTemplate(0.0f, 1.0f, ParameterUnit::Generic), 0.0f);
+        addTemplate(stepValue, "Step01Value", ParameterTemplate(0.0f, 1.0f, ParameterUnit::Generic), 0.0f);
+        addTemplate(stepGate, "Step02Gate",
+                    ParameterTemplate(0.0f, 4.0f, ParameterUnit::Integer, ParameterFlagNotRamped), 0.0f);
+        addTemplate(curve, "CurveShape", ParameterTemplate(-1.0f, 1.0f, ParameterUnit::Generic), 0.0f, 1);
+        addDisplayElement(positions, "CurvePositions", 16);
+        addTemplate(curveMode, "CurveNegative",
+                    ParameterTemplate(0.0f, 1.0f, ParameterUnit::Integer, ParameterFlagNotRamped, 1.0f, nullptr,
+                                      nullptr, &curveModeText),
+                    0.0f);
+        const ParameterTemplate stage(0.0f, 1.0f, ParameterUnit::Generic);
+        addTemplate(attack, "AmpAttack", stage, 0.0f);
+        addTemplate(decay, "AmpDecay", stage, 0.0f);
+        addTemplate(sustain, "AmpSustain", stage, 0.0f);
+        addTemplate(release, "AmpRelease", stage, 0.0f);
+        addTemplate(ampVelocity, "AmpVelocity", stage, 0.0f);
+        addTemplate(tablePosition, "TablePosition", ParameterTemplate(0.0f, 100.0f, ParameterUnit::Percent), 0.0f, 1);
+        addTemplate(tableShape, "TableShape", ParameterTemplate(-100.0f, 100.0f, ParameterUnit::Percent), 0.0f, 1);
         const ParameterTemplate percent(0.0f, 100.0f, ParameterUnit::Percent);
         const ParameterTemplate toggle(0.0f, 1.0f, ParameterUnit::Boolean, ParameterFlagNotRamped);
         addTemplate(sampleReverse, "SampleReverse", toggle, 0.0f);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Controls the builder made from a failed cast (a null parameter) or over an element the tree
 // does not publish: they show, take clicks and ticks at any size, and change nothing.
+#include "PanelKit/UI/Controls/ADSR/ADSRContainer.h"
+#include "PanelKit/UI/Controls/Curve/SimpleCurveContainer.h"
 #include "PanelKit/UI/Controls/DropdownList/DropdownListContainer.h"
 #include "PanelKit/UI/Controls/Knob/KnobContainer.h"
 #include "PanelKit/UI/Controls/Meters/LEDContainer.h"
@@ -8,6 +10,10 @@
 #include "PanelKit/UI/Controls/OnOff/OnOffContainer.h"
 #include "PanelKit/UI/Controls/Radio/RadioContainer.h"
 #include "PanelKit/UI/Controls/Slider/DoubleSliderContainer.h"
+#include "PanelKit/UI/Controls/StepSequencer/StepSequencerContainer.h"
+#include "PanelKit/UI/Controls/Waveshaper/TableWaveshaperViewContainer.h"
+#include "PanelKit/UI/Controls/Waveshaper/WaveshaperViewContainer.h"
+#include "PanelKit/UI/Controls/Wavetable/WavetableViewContainer.h"
 #include "PanelKit/UI/Controls/ControlTestFixture.h"
 #include "support/NamedCase.h"
 
@@ -99,6 +105,36 @@ INSTANTIATE_TEST_SUITE_P(
         UnboundCase{{"Lamps"}, maker<LEDContainer>(&strangerDisplay, "l")},
         UnboundCase{{"List"}, maker<DropdownListContainer>(static_cast<ParameterBase*>(&stranger), "d", noLabels,
                                                            noColours)}),
+    testsupport::caseName);
+
+Parameter* const noParameter = nullptr;
+const std::vector<Parameter*> noStages{nullptr, nullptr, nullptr};
+
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueWithoutParameters, UnboundControl,
+    ::testing::Values(
+        UnboundCase{{"StepSequencer"},
+                    maker<StepSequencerContainer>(noParameter, std::vector<Parameter*>{nullptr}, "s")},
+        UnboundCase{{"SimpleCurve"}, maker<SimpleCurveContainer>(noParameter, "c", static_cast<ParameterUI*>(nullptr),
+                                                                 noParameter)},
+        UnboundCase{{"ADSR"}, maker<ADSRContainer>(noParameter, noStages, "a")},
+        UnboundCase{{"Waveshaper"}, maker<WaveshaperViewContainer>(noParameter, noParameter, noParameter, "w")},
+        UnboundCase{{"TableWaveshaper"},
+                    maker<TableWaveshaperViewContainer>(noParameter, noParameter, noParameter, "t")},
+        UnboundCase{{"Wavetable"}, maker<WavetableViewContainer>(noParameter, noParameter, "w")}),
+    testsupport::caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    CatalogueNotInTheTree, UnboundControl,
+    ::testing::Values(
+        UnboundCase{{"StepSequencer"},
+                    maker<StepSequencerContainer>(&stranger, std::vector<Parameter*>{&stranger}, "s")},
+        UnboundCase{{"SimpleCurve"}, maker<SimpleCurveContainer>(&stranger, "c", &strangerDisplay, &stranger)},
+        UnboundCase{{"ADSR"}, maker<ADSRContainer>(&stranger, std::vector<Parameter*>{&stranger, &stranger, &stranger},
+                                                   "a")},
+        UnboundCase{{"Waveshaper"}, maker<WaveshaperViewContainer>(&stranger, &stranger, &stranger, "w")},
+        UnboundCase{{"TableWaveshaper"}, maker<TableWaveshaperViewContainer>(&stranger, &stranger, &stranger, "t")},
+        UnboundCase{{"Wavetable"}, maker<WavetableViewContainer>(&stranger, &stranger, "w")}),
     testsupport::caseName);
 
 } // namespace
