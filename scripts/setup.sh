@@ -15,6 +15,8 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config python3
     juce-modules-source libcurl4-gnutls-dev libflac-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    # drift-render's screenshots: the X server's pointer (XTEST) and pixels.
+    libx11-dev libxtst-dev
     # The editor tests run under a virtual X display; JUCE loads these X11 client libraries at run time.
     xvfb xauth libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxrender1 libxfixes3
     libfreetype6 fontconfig fonts-dejavu-core

@@ -288,8 +288,8 @@ void Editor::setInitialSize()
 
     setResizeLimits(minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     setResizable(false, true);
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio(static_cast<double>(w) / static_cast<double>(h));
+    if (auto* sizeRules = getConstrainer())
+        sizeRules->setFixedAspectRatio(static_cast<double>(w) / static_cast<double>(h));
 
     const bool storedSizeUsable = processor.editorSizeKnown && std::isfinite(processor.editorWidth)
                                   && std::isfinite(processor.editorHeight);

@@ -31,6 +31,7 @@ struct ParameterUISettings
     std::vector<juce::Colour> colours;
     // Written by the editor when it places the control: the colour of its section.
     juce::Colour sectionColor = juce::Colours::black;
-    // When set, the editor uses this container instead of building one; not owned here.
+    // When set, the editor uses this container instead of building one and takes it over (it
+    // deletes it with its other controls); the record itself never owns it.
     UIContainer* readyMadeContainer = nullptr;
 };

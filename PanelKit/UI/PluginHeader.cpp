@@ -255,6 +255,11 @@ bool PluginHeader::onSavePreset()
 {
     if (delegate == nullptr || presetManager == nullptr)
         return false;
+    // The user confirmed overwriting the row selected in the browser, the store's selected preset:
+    // that one is written over, also when another preset is current (one that failed to load).
+    auto* selected = presetManager->getSelectedPreset();
+    if (selected != nullptr && selected->isUser())
+        return delegate->savePreset(selected);
     if (auto* current = presetManager->getCurrentPreset())
         return delegate->savePreset(current);
     return delegate->savePresetAs(presetName, presetManager->getSelectedCategories());

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -225,4 +229,37 @@ TEST(RenderOptions, ParsesEveryOptionAndRejectsBadValues)
     };
     for (const auto& arguments : bad)
         EXPECT_FALSE(RenderOptions::parse(arguments, here).error.isEmpty()) << arguments.joinIntoString(" ");
+}
+
+TEST(DriftRender, SavesWhatTheEditorShowsAtTheWidthAsked)
+{
+    for (const auto& [page, width, height] : {std::tuple{1, 1000, 330}, std::tuple{2, 800, 264}})
+    {
+        const auto picture = scratchFile(("editor-" + std::to_string(page) + ".png").c_str());
+        const auto run = runDriftRender({"--screenshot", picture.getFullPathName(), "--page", juce::String(page),
+                                         "--width", juce::String(width)});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto image = juce::ImageFileFormat::loadFrom(picture);
+        EXPECT_EQ(image.getWidth(), width);
+        EXPECT_EQ(image.getHeight(), height);
+    }
+}
+
+TEST(DriftRender, RefusesPagesAndWidthsTheEditorDoesNotHave)
+{
+    const auto picture = scratchFile("refused.png");
+    const juce::String path = picture.getFullPathName();
+    for (const auto& arguments : std::vector<juce::StringArray>{{"--screenshot", path, "--page", "3"},
+                                                                {"--screenshot", path, "--page", "0"},
+                                                                {"--screenshot", path, "--width", "799"},
+                                                                {"--screenshot", path, "--width", "1501"},
+                                                                {"--screenshot", path, "--width", "1000.5"},
+                                                                {"--screenshot", path, "--width", "wide"},
+                                                                {"--screenshot", scratchFile("picture.jpg").getFullPathName()},
+                                                                {"--out", scratchFile("x.wav").getFullPathName(), "--page", "2"}})
+    {
+        SCOPED_TRACE(arguments.joinIntoString(" ").toStdString());
+        EXPECT_EQ(runDriftRender(arguments).exitCode, 2);
+    }
+    EXPECT_FALSE(picture.exists());
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tools/drift-render/Host/WindowManagerAtoms.h"
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -29,10 +31,7 @@ inline void createWindowManagerAtoms()
     static void* const display = openDisplay(nullptr);
     if (display == nullptr)
         return;
-    for (const char* name :
-         {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_PING",
-          "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE",
-          "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE"})
+    for (const char* name : windowManagerAtoms)
         internAtom(display, name, 0);
 }
 

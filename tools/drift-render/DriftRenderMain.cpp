@@ -3,11 +3,13 @@
 // through JUCE's VST3 hosting like a DAW loads it.
 #include "Host/AudioFiles.h"
 #include "Host/DemoLoop.h"
+#include "Host/EditorScreenshot.h"
 #include "Host/HostedCommands.h"
 #include "Host/HostedParameters.h"
 #include "Host/OfflineRenderer.h"
 #include "Host/PluginLoader.h"
 #include "Host/RenderOptions.h"
+#include "Host/ScreenUser.h"
 
 #include <cmath>
 #include <cstdio>
@@ -192,6 +194,19 @@ int run(const RenderOptions& options)
     settings.blockSize = options.blockSize;
     settings.bpm = options.bpm;
     settings.offline = true;
+
+    if (options.screenshot != juce::File())
+    {
+        const auto failed = EditorScreenshot{options.page, options.width}.take(plugin, settings, options.screenshot);
+        if (failed.isNotEmpty())
+        {
+            std::cerr << "drift-render: " << failed << "\n";
+            return failure;
+        }
+        std::cout << "saved the editor's page " << options.page << " at " << options.width << " pixels wide to "
+                  << options.screenshot.getFullPathName() << "\n";
+        return done;
+    }
     OfflineRenderer renderer(plugin, settings);
     juce::String error;
     if (!renderer.prepare(audio.getNumChannels(), error))
@@ -250,6 +265,8 @@ int main(int argc, char* argv[])
         return done;
     }
 
+    if (parsed.options.screenshot != juce::File())
+        ScreenUser::createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     return run(parsed.options);
 }

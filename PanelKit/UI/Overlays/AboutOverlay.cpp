@@ -11,14 +11,10 @@ namespace
 const juce::String versionPrefix{"Version "};
 } // namespace
 
-void AboutOverlay::WebLink::clicked()
-{
-    UrlOpener::openInBrowser(getURL().toString(true));
-}
-
 AboutOverlay::AboutOverlay(const juce::XmlElement* logo, const juce::Image& transparentLogo)
-    : webLink(WebPages::makerCaption, juce::URL(WebPages::makerAddress))
+    : webLink(WebPages::makerCaption, juce::URL())
 {
+    webLink.onClick = [] { UrlOpener::openInBrowser(WebPages::makerAddress); };
     if (logo != nullptr)
         logoDrawing = juce::Drawable::createFromSVG(*logo);
     if (logoDrawing != nullptr)

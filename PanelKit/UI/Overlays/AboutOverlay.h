@@ -24,19 +24,13 @@ public:
     const juce::Component& getLogo() const;
 
 private:
-    // Opens its address through UrlOpener instead of JUCE's shell-based launcher.
-    class WebLink : public juce::HyperlinkButton
-    {
-    public:
-        using juce::HyperlinkButton::HyperlinkButton;
-        void clicked() override;
-    };
-
     juce::Component content;
     std::unique_ptr<juce::Drawable> logoDrawing;
     juce::DrawableButton logoButton{"Logo", juce::DrawableButton::ImageStretched};
     juce::ImageComponent logoImage;
     juce::Label nameLabel;
     juce::Label versionLabel;
-    WebLink webLink;
+    // Without a URL of its own, so that JUCE's shell-based launcher never runs: its click opens
+    // the maker's page through UrlOpener.
+    juce::HyperlinkButton webLink;
 };

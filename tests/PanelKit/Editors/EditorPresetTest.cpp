@@ -71,21 +71,45 @@ TEST_F(EditorPresetTest, OverwritingTheCurrentUserPresetKeepsItCurrent)
     EXPECT_TRUE(processor.getUndoManager().canUndo());
 }
 
-TEST_F(EditorPresetTest, DeleteRemovesTheConfirmedRowsPresetNotAnother)
+TEST_F(EditorPresetTest, DeleteRemovesTheConfirmedRowWithoutACurrentPreset)
 {
     open();
     ASSERT_TRUE(editor->savePresetAs("First", {}));
     ASSERT_TRUE(editor->savePresetAs("Second", {}));
-    // The user picks FIRST in the browser and confirms deleting it.
     auto& browser = editor->getHeader().getPresetBrowser();
     browser.setSelectedPreset(listed("FIRST"));
+    // The host restores a state saved under a preset that no longer exists: no preset is current,
+    // FIRST's row stays selected.
+    store().restorePresetName("Gone", false);
+    ASSERT_EQ(store().getCurrentPreset(), nullptr);
     ASSERT_EQ(store().getSelectedPreset(), listed("FIRST"));
+
+    // The user confirms deleting the row chosen.
     EXPECT_TRUE(browser.onConfirm(ConfirmDialog::deleteAction));
     EXPECT_EQ(listed("FIRST"), nullptr);
-    EXPECT_NE(listed("SECOND"), nullptr);
+    ASSERT_NE(listed("SECOND"), nullptr);
+    EXPECT_TRUE(listed("SECOND")->getFile().existsAsFile());
     // The list the browser shows has lost it too.
     for (auto* element : browser.getPresetModel().getElements())
         EXPECT_NE(static_cast<Preset*>(element)->name, "FIRST");
+}
+
+TEST_F(EditorPresetTest, OverwriteWritesTheConfirmedRowWithoutACurrentPreset)
+{
+    open();
+    ASSERT_TRUE(editor->savePresetAs("First", {}));
+    ASSERT_TRUE(editor->savePresetAs("Second", {}));
+    auto& browser = editor->getHeader().getPresetBrowser();
+    browser.setSelectedPreset(listed("FIRST"));
+    const auto firstText = listed("FIRST")->getFile().loadFileAsString();
+    store().restorePresetName("Gone", false);
+    ASSERT_EQ(store().getCurrentPreset(), nullptr);
+    edit(60.0f);
+
+    EXPECT_TRUE(browser.onConfirm(ConfirmDialog::overwriteAction));
+    EXPECT_NE(listed("FIRST")->getFile().loadFileAsString(), firstText);
+    EXPECT_EQ(store().getPresets().size(), 3u) << "no preset of another name was added";
+    EXPECT_EQ(store().getCurrentPresetName(), "FIRST");
 }
 
 TEST_F(EditorPresetTest, DeletingWithoutASelectedUserPresetFailsAndKeepsTheDialogOpen)

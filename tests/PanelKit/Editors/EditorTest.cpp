@@ -5,6 +5,7 @@
 #include "PanelKit/Processors/PluginProcessor.h"
 #include "PanelKit/UI/PluginHeader.h"
 #include "SignalKit/Common/DSPKernel.h"
+#include "support/AllocationCounter.h"
 #include "support/NamedCase.h"
 
 #include <cmath>
@@ -67,6 +68,9 @@ TEST_F(EditorTest, OpensAtTheBaseSizeWithItsLimitsAndAspect)
     EXPECT_NEAR(constrainer->getFixedAspectRatio(), 1000.0 / 330.0, 1e-6);
     EXPECT_FALSE(editor->isResizable());
     EXPECT_TRUE(processor.editorSizeKnown);
+    // The design's refresh rate, 60 Hz.
+    EXPECT_TRUE(editor->isTimerRunning());
+    EXPECT_EQ(editor->getTimerInterval(), 1000 / 60);
 }
 
 struct DisplayCase : testsupport::NamedCase
@@ -294,6 +298,22 @@ TEST_F(EditorTest, AGroupOverIdsOutsideTheListIsLeftAlone)
     EXPECT_FALSE(editor->idMatchesParameter("Mix", -3));
     EXPECT_TRUE(editor->idMatchesParameter("Mix", TestId::mix));
     EXPECT_FLOAT_EQ(editor->getParameterValue(400), 0.0f);
+}
+
+TEST_F(EditorTest, ListenerCallsUseNoHeapAndThrowNothing)
+{
+    auto* testDesign = new EditorTestDesign();
+    testDesign->groups.push_back(new ParameterGroup(
+        {ParameterGroup::StateParameter(400, {}), ParameterGroup::StateParameter(TestId::steps, {1})}, {TestId::mix},
+        true));
+    open(testDesign);
+    const juce::String steps("Steps");
+    const juce::String choice("Choice");
+    const juce::String unknown("NotAParameter");
+    EXPECT_NO_ALLOCATION(editor->parameterChanged(steps, 2.0f));
+    EXPECT_NO_ALLOCATION(editor->parameterChanged(choice, 1.0f));
+    EXPECT_NO_ALLOCATION(editor->parameterChanged(unknown, 1.0f));
+    EXPECT_NO_ALLOCATION(editor->parameterChanged(steps, std::nanf("")));
 }
 
 TEST_F(EditorTest, TheChoiceShowsOneSetOfItsMutableGroup)

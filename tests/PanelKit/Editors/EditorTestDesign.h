@@ -99,32 +99,6 @@ public:
     Page otherPage{{{&choices, 1, 0, 1, 0}}, "OTHER"};
 };
 
-// Makes the controls of the types the test design uses; null for the others.
-class EditorTestBuilder : public ContainerBuilder
-{
-public:
-    UIContainer* build(ParameterBase* element, std::string label, int uiType, std::vector<ParameterBase*>,
-                       std::vector<std::string> valueLabels, std::vector<juce::Colour>) override
-    {
-        auto* parameter = dynamic_cast<Parameter*>(element);
-        if (parameter == nullptr)
-            return nullptr;
-        switch (static_cast<UIType>(uiType))
-        {
-        case UIType::Slider:
-            return new SliderContainer(parameter, label, false, valueLabels);
-        case UIType::Knob:
-            return new KnobContainer(parameter, label, false, valueLabels);
-        case UIType::OnOff:
-            return new OnOffContainer(parameter, label, valueLabels);
-        case UIType::Radio:
-            return new RadioContainer(parameter, label, valueLabels);
-        default:
-            return nullptr;
-        }
-    }
-};
-
 // An editor over the test kernel in a home of its own, on a display wide enough for the base
 // size unless a test says otherwise, with a launcher that records instead of opening a browser.
 class EditorTest : public ::testing::Test
@@ -150,7 +124,7 @@ protected:
     {
         editor.reset();
         design = newDesign != nullptr ? newDesign : new EditorTestDesign();
-        editor = std::make_unique<Editor>(processor, design, new EditorTestBuilder());
+        editor = std::make_unique<Editor>(processor, design, new ContainerBuilder());
         return *editor;
     }
 

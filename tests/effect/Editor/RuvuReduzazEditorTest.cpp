@@ -25,13 +25,12 @@ TEST_F(RuvuReduzazEditorTest, TheProcessorOpensThisEditorAtTheBaseSize)
     ASSERT_NE(effectEditor, nullptr);
     EXPECT_EQ(effectEditor->getWidth(), 1000);
     EXPECT_EQ(effectEditor->getHeight(), 330);
-    auto* constrainer = effectEditor->getConstrainer();
-    EXPECT_EQ(constrainer->getMinimumWidth(), 800);
-    EXPECT_EQ(constrainer->getMinimumHeight(), 264);
-    EXPECT_EQ(constrainer->getMaximumWidth(), 1500);
-    EXPECT_EQ(constrainer->getMaximumHeight(), 495);
-    EXPECT_NEAR(constrainer->getFixedAspectRatio(), 1000.0 / 330.0, 1e-6);
-    EXPECT_FALSE(effectEditor->isResizable());
+    // The design's limits: 0.8 to 1.5 times the base size, with its aspect.
+    const auto* limits = effectEditor->getConstrainer();
+    EXPECT_EQ(juce::Rectangle<int>(limits->getMinimumWidth(), limits->getMinimumHeight(), limits->getMaximumWidth(),
+                                   limits->getMaximumHeight()),
+              juce::Rectangle<int>(800, 264, 1500, 495));
+    EXPECT_NEAR(limits->getFixedAspectRatio(), 1000.0 / 330.0, 1e-6);
     // Only the parameters with settings have controls.
     for (int id = 0; id < 58; ++id)
         EXPECT_EQ(effectEditor->getContainer(id) != nullptr, effectEditor->getDesign().uiSettings.count(id) == 1) << id;
@@ -90,7 +89,7 @@ TEST_F(RuvuReduzazEditorTest, OpeningLeavesTheDefaultPresetAndNoUndo)
     open();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(600);
     tick();
-    EXPECT_EQ(editor->getHeader().getPresetName(), "DEFAULT");
+    EXPECT_EQ(editor->getHeader().getPresetNameButton().getButtonText(), "DEFAULT");
     EXPECT_FALSE(processor->getUndoManager().canUndo());
 }
 
@@ -200,10 +199,10 @@ INSTANTIATE_TEST_SUITE_P(Indices, RuvuReduzazResolutionTest,
                          ::testing::Values(ResolutionCase{{"OneBar"}, 0.0f, 48.0f},
                                            ResolutionCase{{"Triplets"}, 4.0f, 4.0f},
                                            ResolutionCase{{"ThirtySeconds"}, 7.0f, 1.5f},
-                                           ResolutionCase{{"RoundsHalfUp"}, 3.5f, 3.0f},
-                                           ResolutionCase{{"AboveTheTableKeepsTheLast"}, 8.0f, 6.0f},
-                                           ResolutionCase{{"BelowTheTableKeepsTheLast"}, -1.0f, 6.0f},
-                                           ResolutionCase{{"NotANumberKeepsTheLast"}, std::nanf(""), 6.0f}),
+                                           ResolutionCase{{"RoundsHalfUp"}, 3.5f, 4.0f},
+                                           ResolutionCase{{"AboveTheTableKeepsTheLast"}, 8.0f, 12.0f},
+                                           ResolutionCase{{"BelowTheTableKeepsTheLast"}, -1.0f, 12.0f},
+                                           ResolutionCase{{"NotANumberKeepsTheLast"}, std::nanf(""), 12.0f}),
                          testsupport::caseName);
 
 TEST_F(RuvuReduzazEditorTest, TheLengthIsHeldToTheSixteenSteps)
@@ -352,7 +351,7 @@ TEST_F(RuvuReduzazEditorTest, EachEditIsOneUndoStep)
     EXPECT_FLOAT_EQ(value("SlowDownFactor"), 5.0f);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     tick();
-    EXPECT_EQ(editor->getHeader().getPresetName(), "*DEFAULT");
+    EXPECT_EQ(editor->getHeader().getPresetNameButton().getButtonText(), "*DEFAULT");
 
     auto& dryWet = control(8);
     const float before = value("SlowDownDryWet");

@@ -27,12 +27,14 @@ constexpr double lowestTempo = 1.0, highestTempo = 999.0;
 constexpr double lowestRate = 8000.0, highestRate = 384000.0;
 constexpr int largestBlock = 65536;
 constexpr double longestRender = 3600.0;
+constexpr int narrowestEditor = 800, widestEditor = 1500;
 } // namespace
 
 RenderOptions::Parsed RenderOptions::parse(const juce::StringArray& arguments, const juce::File& workingDirectory)
 {
     Parsed parsed;
     auto& options = parsed.options;
+    bool pageOrWidth = false;
     auto fail = [&parsed](const juce::String& message) {
         parsed.error = message;
         return parsed;
@@ -58,7 +60,8 @@ RenderOptions::Parsed RenderOptions::parse(const juce::StringArray& arguments, c
         }
 
         static const juce::StringArray withValue{"--plugin", "--in",  "--out",    "--bpm", "--rate",
-                                                 "--block",  "--seconds", "--set", "--preset"};
+                                                 "--block",  "--seconds", "--set", "--preset",
+                                                 "--screenshot", "--page", "--width"};
         if (!withValue.contains(option))
             return fail("unknown option \"" + option + "\"");
         if (i + 1 >= arguments.size())
@@ -73,6 +76,8 @@ RenderOptions::Parsed RenderOptions::parse(const juce::StringArray& arguments, c
             options.output = workingDirectory.getChildFile(value);
         else if (option == "--preset")
             options.preset = value;
+        else if (option == "--screenshot")
+            options.screenshot = workingDirectory.getChildFile(value);
         else if (option == "--set")
         {
             const int equals = value.indexOfChar('=');
@@ -109,10 +114,29 @@ RenderOptions::Parsed RenderOptions::parse(const juce::StringArray& arguments, c
                     return fail("--seconds must be above 0 and at most 3600");
                 options.seconds = *number;
             }
+            else if (option == "--page")
+            {
+                if (*number != 1 && *number != 2)
+                    return fail("--page must be 1 (DOWN/STOP) or 2 (SEQUENCER)");
+                options.page = (int)*number;
+                pageOrWidth = true;
+            }
+            else if (option == "--width")
+            {
+                if (*number != std::floor(*number) || *number < narrowestEditor || *number > widestEditor)
+                    return fail("--width must be a whole number from 800 to 1500");
+                options.width = (int)*number;
+                pageOrWidth = true;
+            }
         }
     }
 
-    const bool rendering = !options.help && !options.listParameters && !options.listPresets;
+    const bool picturing = options.screenshot != juce::File();
+    if (pageOrWidth && !picturing)
+        return fail("--page and --width go with --screenshot");
+    if (picturing && !options.screenshot.hasFileExtension("png"))
+        return fail("--screenshot needs a .png file");
+    const bool rendering = !options.help && !options.listParameters && !options.listPresets && !picturing;
     if (rendering && options.output == juce::File())
         return fail("--out OUT.wav is needed");
     return parsed;
@@ -123,6 +147,7 @@ juce::String RenderOptions::usage()
     return "usage: drift-render [--plugin PATH.vst3] [--in IN.wav] --out OUT.wav [--bpm 120] [--rate 48000]\n"
            "                    [--block 512] [--seconds N] [--set ParameterId=TEXT]... [--preset NAME]\n"
            "                    [--list-params] [--list-presets]\n"
+           "       drift-render [--plugin PATH.vst3] --screenshot PATH.png [--page N] [--width W] [--set ...]\n"
            "\n"
            "Renders audio offline through the TORVAL Drift Engine VST3 plug-in, hosted as a DAW hosts it.\n"
            "  --plugin PATH   the .vst3 bundle (default: the one built with this tree, else ~/.vst3)\n"
@@ -138,5 +163,9 @@ juce::String RenderOptions::usage()
            "  --preset NAME   starts from a factory or user preset (name in any case)\n"
            "  --list-params   lists the parameters with their current texts\n"
            "  --list-presets  lists the presets\n"
+           "  --screenshot F  opens the plug-in's editor as a host does, plays the demo loop in real time\n"
+           "                  for about a second and saves what the window shows as a PNG picture\n"
+           "  --page N        the editor page of the picture: 1 DOWN/STOP (default), 2 SEQUENCER\n"
+           "  --width W       the editor's width, 800 to 1500 (default 1000), its height W x 0.33\n"
            "Exit codes: 0 done, 1 failure (plug-in or file), 2 bad command line, parameter, text or preset.\n";
 }

@@ -18,6 +18,9 @@ struct RenderOptions
     double seconds = 0.0; // 0: the length of the input (or one demo loop)
     std::vector<std::pair<juce::String, juce::String>> settings; // parameter id, text
     juce::String preset;
+    juce::File screenshot; // set: save a picture of the editor instead of rendering
+    int page = 1;          // the editor page shown: 1 "DOWN/STOP", 2 "SEQUENCER"
+    int width = 1000;      // the editor's width, 800 .. 1500 (its height follows)
     bool listParameters = false;
     bool listPresets = false;
     bool help = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Controls/Compressor/CompressorWindow.h"
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/UI/Controls/Compressor/CompressorDrawing.h"
 #include "PanelKit/UI/Controls/ParameterAccess.h"
 
 #include <algorithm>
@@ -72,37 +72,12 @@ void CompressorWindow::paint(juce::Graphics& g)
     const float height = (float)getHeight();
     if (width <= 0.0f || height <= 0.0f)
         return;
-    const float line = CommonLookAndFeel::getLineWidth();
-    const float rectLine = CommonLookAndFeel::getRectLineWidth();
-    const juce::Rectangle<float> frame(0.0f, 0.0f, width, height);
-
-    juce::Path unity;
-    unity.startNewSubPath(0.0f, height);
-    unity.lineTo(width, 0.0f);
-    const float dashes[] = {5.0f * line, 5.0f * line};
-    juce::Path dashed;
-    juce::PathStrokeType(rectLine).createDashedStroke(dashed, unity, dashes, 2);
-    g.setColour(juce::Colours::white);
-    g.fillPath(dashed);
-
-    juce::Path curve = curvePath(shown, width, height);
+    CompressorDrawing::paintUnityLine(g, width, height, juce::Colours::white);
+    const juce::Path curve = curvePath(shown, width, height);
     g.setColour(mainColor);
-    g.strokePath(curve, juce::PathStrokeType(line));
-
-    curve.lineTo(width, height);
-    curve.lineTo(0.0f, height);
-    curve.closeSubPath();
-    g.setColour(juce::Colours::white);
-    g.drawRect(frame, rectLine);
-    juce::Graphics::ScopedSaveState clip(g);
-    g.reduceClipRegion(curve);
-    if (const double share = levelShare(shown.level); share > 0.0)
-    {
-        g.setColour(mainColor.withAlpha(0.2f));
-        g.fillRect(0.0f, 0.0f, (float)share * width, height);
-    }
-    g.setColour(juce::Colours::white);
-    g.drawRect(frame, rectLine);
+    g.strokePath(curve, juce::PathStrokeType(CommonLookAndFeel::getLineWidth()));
+    CompressorDrawing::paintFrameAndLevel(g, curve, width, height, juce::Colours::white, mainColor.withAlpha(0.2f),
+                                          levelShare(shown.level));
 }
 
 void CompressorWindow::mouseDown(const juce::MouseEvent& event)

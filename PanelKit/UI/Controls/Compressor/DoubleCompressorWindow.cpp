@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Controls/Compressor/DoubleCompressorWindow.h"
 
-#include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/UI/Controls/Compressor/CompressorDrawing.h"
 #include "PanelKit/UI/Controls/ParameterAccess.h"
 
 #include <cmath>
@@ -91,42 +91,16 @@ void DoubleCompressorWindow::paint(juce::Graphics& g)
     const float height = (float)getHeight();
     if (width <= 0.0f || height <= 0.0f)
         return;
-    const float line = CommonLookAndFeel::getLineWidth();
-    const float rectLine = CommonLookAndFeel::getRectLineWidth();
     const auto white = juce::Colours::white.withAlpha(isGrey ? 0.4f : 1.0f);
-    const juce::Rectangle<float> frame(0.0f, 0.0f, width, height);
-
-    juce::Path unity;
-    unity.startNewSubPath(0.0f, height);
-    unity.lineTo(width, 0.0f);
-    const float dashes[] = {5.0f * line, 5.0f * line};
-    juce::Path dashed;
-    juce::PathStrokeType(rectLine).createDashedStroke(dashed, unity, dashes, 2);
-    g.setColour(white);
-    g.fillPath(dashed);
-
-    juce::Path curve = curvePath(shown, width, height);
+    CompressorDrawing::paintUnityLine(g, width, height, white);
+    const juce::Path curve = curvePath(shown, width, height);
     g.setColour(mainColor.withAlpha(isGrey ? 0.5f : 1.0f));
-    g.strokePath(curve, juce::PathStrokeType(line));
-    curve.lineTo(width, height);
-    curve.lineTo(0.0f, height);
-    curve.closeSubPath();
-    g.setColour(white);
-    g.drawRect(frame, rectLine);
-
-    juce::Graphics::ScopedSaveState clip(g);
-    g.reduceClipRegion(curve);
-    if (peakShown != nullptr && *peakShown)
-    {
-        const double fill = 1.0 - std::clamp(((double)shownPeak + 60.0) / -60.0 + 1.0, 0.0, 1.0);
-        if (fill > 0.01)
-        {
-            g.setColour(mainColor.withAlpha(0.2f));
-            g.fillRect(0.0f, 0.0f, (float)fill * width, height);
-        }
-    }
-    g.setColour(white);
-    g.drawRect(frame, rectLine);
+    g.strokePath(curve, juce::PathStrokeType(CommonLookAndFeel::getLineWidth()));
+    // The peak's place on the 60 dB scale.
+    const double share = 1.0 - std::clamp(((double)shownPeak + 60.0) / -60.0 + 1.0, 0.0, 1.0);
+    const bool peak = peakShown != nullptr && *peakShown;
+    CompressorDrawing::paintFrameAndLevel(g, curve, width, height, white, mainColor.withAlpha(0.2f),
+                                          peak ? share : 0.0);
 }
 
 float DoubleCompressorWindow::share(const juce::MouseEvent& event) const

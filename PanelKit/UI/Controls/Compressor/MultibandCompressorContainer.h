@@ -16,6 +16,9 @@ public:
     MultibandCompressorContainer(ParameterUI* display, const std::vector<Parameter*>& parameters,
                                  std::string newTitle);
 
+    // Each band names its own thresholds: the container adds no second call naming its display
+    // element.
+    void mouseDown(const juce::MouseEvent&) override {}
     void resized() override;
     void attach(juce::AudioProcessorValueTreeState& tree) override;
     void setMainColor(juce::Colour colour) override;

@@ -2,6 +2,7 @@
 #include "PanelKit/UI/Controls/Filter/DoubleFilterView.h"
 
 #include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/UI/Controls/Filter/FilterResponseDrawing.h"
 #include "PanelKit/UI/Controls/Filter/FilterScale.h"
 #include "PanelKit/UI/Controls/ParameterAccess.h"
 #include "SignalKit/Common/ProcessBlock/Filters/BiquadCoefficients.h"
@@ -236,28 +237,7 @@ void DoubleFilterView::paint(juce::Graphics& g)
             modulatedPath = drawFilterPath(shown);
         }
     }
-    if (isGrey || !anyOn)
-    {
-        g.setGradientFill(juce::ColourGradient(mainColor.withAlpha(0.4f), 0.0f, height / 2.0f,
-                                               mainColor.withAlpha(0.1f), 0.0f, height, false));
-        g.fillPath(responsePath);
-    }
-    else
-    {
-        if (modulated)
-        {
-            g.setColour(mainColor.darker(1.0f).withAlpha(0.4f));
-            g.fillPath(modulatedPath);
-        }
-        g.setGradientFill(
-            juce::ColourGradient(mainColor, 0.0f, height / 2.0f, mainColor.withAlpha(0.4f), 0.0f, height, false));
-        g.fillPath(responsePath);
-    }
-    if (modulated)
-    {
-        g.setColour(juce::Colours::white.withAlpha(0.5f));
-        g.strokePath(modulatedPath, juce::PathStrokeType(line));
-    }
+    paintResponseAreas(g, responsePath, modulated ? &modulatedPath : nullptr, mainColor, isGrey || !anyOn, height);
     const auto white = juce::Colours::white.withAlpha(isGrey ? 0.4f : 1.0f);
     g.setColour(white);
     g.strokePath(responsePath, juce::PathStrokeType(line));

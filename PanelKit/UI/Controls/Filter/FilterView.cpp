@@ -2,6 +2,7 @@
 #include "PanelKit/UI/Controls/Filter/FilterView.h"
 
 #include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
+#include "PanelKit/UI/Controls/Filter/FilterResponseDrawing.h"
 #include "PanelKit/UI/Controls/Filter/FilterScale.h"
 #include "PanelKit/UI/Controls/ParameterAccess.h"
 #include "SignalKit/Common/ProcessBlock/Filters/BiquadCoefficients.h"
@@ -124,30 +125,8 @@ void FilterView::paint(juce::Graphics& g)
         if (modulated)
             modulatedPath = drawFilterPath(FilterScale::frequencyOfNote(lastXFeedback), lastYFeedback);
     }
-    const float line = CommonLookAndFeel::getLineWidth();
-    if (isGrey)
-    {
-        g.setGradientFill(juce::ColourGradient(mainColor.withAlpha(0.4f), 0.0f, height / 2.0f,
-                                               mainColor.withAlpha(0.1f), 0.0f, height, false));
-        g.fillPath(responsePath);
-    }
-    else
-    {
-        if (modulated)
-        {
-            g.setColour(mainColor.darker(1.0f).withAlpha(0.4f));
-            g.fillPath(modulatedPath);
-        }
-        g.setGradientFill(
-            juce::ColourGradient(mainColor, 0.0f, height / 2.0f, mainColor.withAlpha(0.4f), 0.0f, height, false));
-        g.fillPath(responsePath);
-    }
-    if (modulated)
-    {
-        g.setColour(juce::Colours::white.withAlpha(0.5f));
-        g.strokePath(modulatedPath, juce::PathStrokeType(line));
-    }
+    paintResponseAreas(g, responsePath, modulated ? &modulatedPath : nullptr, mainColor, isGrey, height);
     g.setColour(juce::Colours::white);
-    g.strokePath(responsePath, juce::PathStrokeType(line));
+    g.strokePath(responsePath, juce::PathStrokeType(CommonLookAndFeel::getLineWidth()));
     g.drawRect(getLocalBounds().toFloat(), CommonLookAndFeel::getRectLineWidth());
 }

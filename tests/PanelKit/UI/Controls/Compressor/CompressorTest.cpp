@@ -156,7 +156,6 @@ TEST_F(CompressorTest, DiagonalDragsMoveOneParameterEachInOneUndoStep)
     processor.setFromHost(CId::ratio, 1.0f);
     tree().copyState();
     screen.drag({0.0f, 0.0f}, {299.0f, 299.0f});
-    screen.release({299.0f, 299.0f});
     EXPECT_FLOAT_EQ(processor.value(CId::threshold), -30.0f);
     EXPECT_FLOAT_EQ(processor.value(CId::ratio), 20.0f);
     undo();
@@ -209,7 +208,6 @@ TEST_F(CompressorTest, DoubleDragRaisesBothThresholdsCappedAtZeroInOneUndoStep)
     tree().copyState();
     testsupport::OnScreen screen(*compressor);
     screen.drag({150.0f, 200.0f}, {150.0f, 125.0f});
-    screen.release({150.0f, 125.0f});
     EXPECT_NEAR(processor.value(upper), 0.0f, 1.0e-4f);
     EXPECT_NEAR(processor.value(lower), -25.0f, 1.0e-3f);
     undo();
@@ -226,6 +224,33 @@ TEST_F(CompressorTest, DoubleRatioOfZeroOrNotANumberKeepsTheSlope)
     compressor->update();
     EXPECT_EQ(compressor->getWindow().getShape().upperSlope, 0.25f);
     EXPECT_EQ(compressor->getWindow().getShape().lowerSlope, 2.0f);
+}
+
+TEST_F(CompressorTest, RightClicksNameTheThresholdsAndSkipMissingOnes)
+{
+    RightClickRecorder rightClicks;
+    auto compressor = makeDouble();
+    compressor->setDelegate(&rightClicks);
+    DoubleCompressorViewContainer partial(processor.display(CId::peak), nullptr, p(CId::threshold), "Partial");
+    partial.setDelegate(&rightClicks);
+    partial.setSize(100, 100);
+    MultibandCompressorContainer bands(processor.display(CId::bands), bandParameters(6), "Bands");
+    bands.setDelegate(&rightClicks);
+    bands.attach(tree());
+    bands.setSize(300, 200);
+    for (juce::Component* clicked : std::initializer_list<juce::Component*>{compressor.get(), &partial, &bands})
+    {
+        testsupport::OnScreen screen(*clicked);
+        screen.click({50.0f, 60.0f}, juce::ModifierKeys::rightButtonModifier);
+    }
+    ASSERT_EQ(rightClicks.calls.size(), 3u);
+    EXPECT_EQ(rightClicks.calls[0][0].name, "LOW UPPER THRESHOLD");
+    EXPECT_EQ(rightClicks.calls[0][1].name, "LOW LOWER THRESHOLD");
+    ASSERT_EQ(rightClicks.calls[1].size(), 1u);
+    EXPECT_EQ(rightClicks.calls[1][0].parameter, p(CId::threshold));
+    EXPECT_EQ(rightClicks.calls[2][0].parameter, p(CId::lowerBand));
+    EXPECT_EQ(rightClicks.calls[2][1].parameter, p(CId::lowerBand + 1));
+    EXPECT_FLOAT_EQ(processor.value(CId::lowerBand + 1), -30.0f);
 }
 
 TEST_F(CompressorTest, DoubleStateGreysAndMuteHidesThePeak)
@@ -299,7 +324,7 @@ TEST_F(CompressorTest, RatioLinesStepUpFromTheUpperThreshold)
     }
     EXPECT_LT(lines[4].y, 0.0f);
     EXPECT_TRUE(MultibandCompressorBandView::ratioLines(120.0f, 240.0f, 0.0f, true, false).empty());
-    EXPECT_TRUE(MultibandCompressorBandView::ratioLines(0.0f, 0.0f, 4.0f, true, false).empty());
+    EXPECT_TRUE(MultibandCompressorBandView::ratioLines(120.0f, 240.0f, nan, true, false).empty());
 }
 
 TEST_F(CompressorTest, SoloGreysTheOtherBandsAtComputeAndMuteReads)
@@ -346,7 +371,6 @@ TEST_F(CompressorTest, MultibandPressNearTheUpperThresholdDragsItAloneAndPushesT
     testsupport::OnScreen screen(bands);
     const auto origin = view.getBounds().getPosition().toFloat() + bands.getBand(0).getPosition().toFloat();
     screen.drag(origin + juce::Point<float>(20.0f, yOf(-32.0f)), origin + juce::Point<float>(20.0f, yOf(-57.0f)));
-    screen.release(origin + juce::Point<float>(20.0f, yOf(-57.0f)));
     EXPECT_NEAR(processor.value(upper), -55.0f, 0.2f);
     EXPECT_NEAR(processor.value(lower), -55.0f, 0.2f);
     undo();

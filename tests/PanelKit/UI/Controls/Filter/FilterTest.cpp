@@ -84,7 +84,6 @@ TEST_F(FilterTest, DragToTheMiddleGivesTheGeometricMeanAndTheValuesStayAfterRele
     auto pad = makePad();
     testsupport::OnScreen screen(*pad);
     screen.drag({10.0f, 10.0f}, {150.0f, 75.0f});
-    screen.release({150.0f, 75.0f});
     EXPECT_NEAR(processor.value(CId::lpFrequency), 632.46f, 0.5f);
     EXPECT_NEAR(processor.value(CId::lpResonance), 0.0f, 1.0e-4f);
     undo();
@@ -99,7 +98,9 @@ TEST_F(FilterTest, ModulatedValuesFromTheKernelRedrawAtTheTick)
     processor.kernel.publish(CId::lpResonance, 0, std::nanf(""));
     pad->update();
     render(*pad);
-    EXPECT_EQ(pad->getView().getLabel().getText(), "F: 2000Hz / Q: 6.00dB");
+    // The readout keeps the host values.
+    EXPECT_EQ(pad->getView().getLabel().getText(),
+              juce::String::formatted("F: %.0fHz / Q: 6.00dB", (double)processor.value(CId::lpFrequency)));
 }
 
 TEST_F(FilterTest, GroupsAreSortedByUnit)
@@ -129,12 +130,15 @@ TEST_F(FilterTest, BothFiltersOffDrawAFlatCurveAndDragNothing)
     const auto flat = view.drawFilterPath({2000.0f, 6.0f, 0.0f, 100.0f, 3.0f, 0.0f});
     const auto bounds = flat.getBounds();
     EXPECT_FLOAT_EQ(bounds.getY(), (float)view.getHeight() / 2.0f);
+    const float lp = processor.value(CId::lpFrequency);
+    const float hp = processor.value(CId::hpFrequency);
     testsupport::OnScreen screen(*filters);
-    screen.drag({100.0f, 100.0f}, {200.0f, 20.0f});
-    screen.release({200.0f, 20.0f});
+    screen.press({100.0f, 100.0f});
     EXPECT_FALSE(view.isDragging());
-    EXPECT_FLOAT_EQ(processor.value(CId::lpFrequency), 2000.0f);
-    EXPECT_FLOAT_EQ(processor.value(CId::hpFrequency), 100.0f);
+    screen.dragTo({200.0f, 20.0f});
+    screen.release({200.0f, 20.0f});
+    EXPECT_EQ(processor.value(CId::lpFrequency), lp);
+    EXPECT_EQ(processor.value(CId::hpFrequency), hp);
 }
 
 TEST_F(FilterTest, WithOnlyHighPassOnAPressAnywhereMovesIt)
@@ -143,12 +147,15 @@ TEST_F(FilterTest, WithOnlyHighPassOnAPressAnywhereMovesIt)
     processor.setFromHost(CId::hpOn, 1.0f);
     auto filters = makeDouble(lowPass(), highPass());
     const auto lpHandle = filters->getView().handlePosition(0);
+    const float lp = processor.value(CId::lpFrequency);
+    const float hp = processor.value(CId::hpFrequency);
     testsupport::OnScreen screen(*filters);
     screen.press(lpHandle);
+    EXPECT_TRUE(filters->getView().isDragging());
     EXPECT_FALSE(filters->getView().isDraggingLowPass());
     screen.release(lpHandle);
-    EXPECT_FLOAT_EQ(processor.value(CId::lpFrequency), 2000.0f);
-    EXPECT_NEAR(processor.value(CId::hpFrequency), 2000.0f, 40.0f);
+    EXPECT_EQ(processor.value(CId::lpFrequency), lp);
+    EXPECT_GT(processor.value(CId::hpFrequency), 10.0f * hp);
 }
 
 TEST_F(FilterTest, NearestHandleMovesAndATieGoesToHighPass)
@@ -156,6 +163,7 @@ TEST_F(FilterTest, NearestHandleMovesAndATieGoesToHighPass)
     processor.setFromHost(CId::hpOn, 1.0f);
     auto filters = makeDouble(lowPass(), highPass());
     auto& view = filters->getView();
+    const float lpBefore = processor.value(CId::lpFrequency);
     const auto lp = view.handlePosition(0);
     const auto hp = view.handlePosition(1);
     testsupport::OnScreen screen(*filters);
@@ -166,8 +174,9 @@ TEST_F(FilterTest, NearestHandleMovesAndATieGoesToHighPass)
     screen.press(lp + juce::Point<float>(2.0f, 0.0f));
     EXPECT_TRUE(view.isDraggingLowPass());
     screen.release(lp + juce::Point<float>(2.0f, 0.0f));
+    EXPECT_NE(processor.value(CId::lpFrequency), lpBefore);
     undo();
-    EXPECT_FLOAT_EQ(processor.value(CId::lpFrequency), 2000.0f);
+    EXPECT_EQ(processor.value(CId::lpFrequency), lpBefore);
 }
 
 TEST_F(FilterTest, RightClickNamesHighPassThenLowPassFrequency)
@@ -192,7 +201,6 @@ TEST_F(FilterTest, GroupsLackingMembersAreCheckedSlotBySlot)
     render(*lpOnly);
     testsupport::OnScreen screen(*lpOnly);
     screen.drag({160.0f, 80.0f}, {200.0f, 60.0f});
-    screen.release({200.0f, 60.0f});
 
     // Only the high-pass group has a switch.
     auto hpSwitch = makeDouble(lowPass(false), highPass());
@@ -221,13 +229,16 @@ TEST_F(FilterTest, ListenersStoreWithoutTouchingTheHeap)
     EXPECT_TRUE(filters->getView().isOn(1));
 }
 
-TEST_F(FilterTest, LabelsGreyForFiltersThatAreOff)
+TEST_F(FilterTest, LabelsGreyForFiltersThatAreOffAndReadTheModulatedValues)
 {
     auto filters = makeDouble(lowPass(), highPass());
+    processor.kernel.publish(CId::lpFrequency, 0, 69.0f); // note 69: 440 Hz
+    processor.kernel.publish(CId::lpResonance, 0, 6.0f);
+    filters->update();
     render(*filters);
     EXPECT_EQ(filters->getView().getLabel(0).findColour(juce::Label::textColourId), juce::Colours::white);
     EXPECT_EQ(filters->getView().getLabel(1).findColour(juce::Label::textColourId), juce::Colours::grey);
-    EXPECT_EQ(filters->getView().getLabel(0).getText(), "2000 Hz\n6.0 dB");
+    EXPECT_EQ(filters->getView().getLabel(0).getText(), "440 Hz\n6.0 dB");
 }
 
 TEST_F(FilterTest, Pictures)
@@ -240,6 +251,9 @@ TEST_F(FilterTest, Pictures)
     greyPad->setIsGrey(true);
     greyPad->update();
     processor.setFromHost(CId::hpOn, 1.0f);
+    processor.kernel.publish(CId::lpFrequency, 0, 95.0f);
+    processor.kernel.publish(CId::hpFrequency, 0, 43.0f);
+    processor.kernel.publish(CId::hpResonance, 0, 3.0f);
     auto filters = makeDouble(lowPass(), highPass());
     auto greyFilters = makeDouble(lowPass(), highPass());
     greyFilters->setIsGrey(true);

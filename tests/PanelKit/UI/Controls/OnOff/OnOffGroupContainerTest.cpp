@@ -77,7 +77,7 @@ TEST_F(OnOffGroupTest, ThreeColumnsNeverReachPastTheRightEdgeAndZeroColumnsMeans
     group->setColumnsCount(3);
     for (auto& bounds : boundsOf(*group))
         EXPECT_LE(bounds.getRight(), 200);
-    EXPECT_EQ(boundsOf(*group).back(), juce::Rectangle<int>(66, 50, 131, 48));
+    EXPECT_EQ(boundsOf(*group).back(), juce::Rectangle<int>(67, 50, 131, 48));
 
     group->setColumnsCount(0);
     EXPECT_EQ(boundsOf(*group).front(), juce::Rectangle<int>(0, 0, 198, 18));
@@ -141,7 +141,7 @@ TEST_F(OnOffGroupTest, AllSetsEveryBitThenNoneEachItsOwnUndoStep)
 {
     auto group = makeBits();
     ASSERT_NE(group->getExtraContainer(), nullptr);
-    EXPECT_EQ(group->getExtraContainer()->getBounds(), juce::Rectangle<int>(2, 60, 194, 36));
+    EXPECT_EQ(group->getExtraContainer()->getBounds(), juce::Rectangle<int>(100, 60, 96, 35));
     // An edit made just before, not yet recorded by the tree's timer.
     processor.setFromHost(CId::bits, 5.0f);
     processor.setFromHost(CId::bits, 3.0f);

@@ -33,7 +33,6 @@ TEST_F(XYMidiTest, WithoutHoldParameterThePadStaysWhereReleased)
     EXPECT_EQ(pad->getHoldSwitch(), nullptr);
     testsupport::OnScreen screen(*pad);
     screen.drag({50.0f, 25.0f}, {150.0f, 75.0f});
-    screen.release({150.0f, 75.0f});
     EXPECT_FLOAT_EQ(processor.value(CId::padX), 0.75f);
     EXPECT_FLOAT_EQ(processor.value(CId::padY), 0.25f);
 }
@@ -65,8 +64,10 @@ TEST_F(XYMidiTest, ReleaseWithHoldOffWritesTheMiddleOfEachRange)
     auto pad = makePad(true);
     pad->attach(tree());
     testsupport::OnScreen screen(*pad);
-    screen.drag({20.0f, 20.0f}, {40.0f, 30.0f});
+    screen.press({20.0f, 20.0f});
+    screen.dragTo({40.0f, 30.0f});
     EXPECT_FLOAT_EQ(processor.value(CId::padX), 0.2f);
+    EXPECT_FLOAT_EQ(processor.value(CId::padY), 0.7f);
     screen.release({40.0f, 30.0f});
     EXPECT_FLOAT_EQ(processor.value(CId::padX), 0.5f);
     EXPECT_FLOAT_EQ(processor.value(CId::padY), 0.5f);

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A user at the X display: the pointer moved, pressed and released through the server's test
+// extension (the events reach windows as a real mouse's do, also the windows a plug-in embeds)
+// and the pixels a window shows read back from the server. A plug-in's editor is an embedded
+// native window that a component snapshot cannot see; the server has its pixels.
+class ScreenUser
+{
+public:
+    // Creates the atoms a window manager would (WindowManagerAtoms.h). Call before JUCE starts.
+    static void createWindowManagerAtoms();
+
+    ScreenUser();
+    ~ScreenUser();
+    ScreenUser(const ScreenUser&) = delete;
+    ScreenUser& operator=(const ScreenUser&) = delete;
+
+    // Whether there is a display with the test extension.
+    bool isReady() const { return display != nullptr && canPress; }
+
+    // Points are in `window`'s own coordinates; `window` must be on the desktop.
+    void click(juce::Component& window, juce::Point<int> at);
+    void drag(juce::Component& window, juce::Point<int> from, juce::Point<int> to, int steps = 10);
+    // What the window shows, with everything embedded in it; an invalid image without a display.
+    juce::Image capture(juce::Component& window);
+
+private:
+    juce::Point<int> onScreen(juce::Component& window, juce::Point<int> at) const;
+    void moveTo(juce::Point<int> at);
+    void button(bool down);
+    // Lets the windows see and answer the events sent.
+    void settle(int milliseconds);
+
+    void* display = nullptr;
+    bool canPress = false;
+};
