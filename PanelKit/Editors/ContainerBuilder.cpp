@@ -2,10 +2,12 @@
 #include "PanelKit/Editors/ContainerBuilder.h"
 
 #include "PanelKit/Editors/UIType.h"
+#include "PanelKit/UI/Controls/ADSR/ADSRContainer.h"
 #include "PanelKit/UI/Controls/Button/SimpleButtonContainer.h"
 #include "PanelKit/UI/Controls/Compressor/CompressorViewContainer.h"
 #include "PanelKit/UI/Controls/Compressor/DoubleCompressorViewContainer.h"
 #include "PanelKit/UI/Controls/Compressor/MultibandCompressorContainer.h"
+#include "PanelKit/UI/Controls/Curve/SimpleCurveContainer.h"
 #include "PanelKit/UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "PanelKit/UI/Controls/DropdownList/DropdownListContainer.h"
 #include "PanelKit/UI/Controls/Filter/DoubleFilterContainer.h"
@@ -26,6 +28,10 @@
 #include "PanelKit/UI/Controls/Sample/SampleViewContainer.h"
 #include "PanelKit/UI/Controls/Slider/DoubleSliderContainer.h"
 #include "PanelKit/UI/Controls/Slider/SliderContainer.h"
+#include "PanelKit/UI/Controls/StepSequencer/StepSequencerContainer.h"
+#include "PanelKit/UI/Controls/Waveshaper/TableWaveshaperViewContainer.h"
+#include "PanelKit/UI/Controls/Waveshaper/WaveshaperViewContainer.h"
+#include "PanelKit/UI/Controls/Wavetable/WavetableViewContainer.h"
 #include "PanelKit/UI/Controls/XY/TimeStopXYControlContainer.h"
 #include "PanelKit/UI/Controls/XY/XYControlContainer.h"
 #include "PanelKit/UI/Controls/XY/XYControlView.h"
@@ -153,6 +159,19 @@ UIContainer* ContainerBuilder::build(ParameterBase* element, std::string label, 
         const auto [lowPass, highPass] = FilterParameterGroup::sortByUnit(members);
         return lowPass.frequency != nullptr ? new DoubleFilterContainer(lowPass, highPass, label) : nullptr;
     }
+    // These check what they are given themselves, and give null for what they cannot show.
+    case UIType::StepSequencer:
+        return StepSequencerContainer::create(element, linked, label).release();
+    case UIType::WaveshaperView:
+        return WaveshaperViewContainer::create(element, linked, label).release();
+    case UIType::ADSR:
+        return ADSRContainer::create(element, linked, label).release();
+    case UIType::WavetableView:
+        return WavetableViewContainer::create(element, linked, label).release();
+    case UIType::TableWaveshaperView:
+        return TableWaveshaperViewContainer::create(element, linked, label).release();
+    case UIType::SimpleCurve:
+        return SimpleCurveContainer::create(element, linked, label).release();
     default:
         break;
     }

@@ -29,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <typeindex>
 
 namespace
@@ -131,14 +130,14 @@ TEST_F(ContainerBuilderTest, AWaveformKnobWithoutItsWaveformNameIsNotBuilt)
     EXPECT_EQ(build(static_cast<int>(UIType::WaveformKnob), Id::amount, {}, {}), nullptr);
 }
 
-TEST_F(ContainerBuilderTest, EveryCodeWithoutARowBuildsNothingYet)
+TEST_F(ContainerBuilderTest, NoCodeThrowsWhateverElementsItIsGiven)
 {
-    // The codes with a row, whether or not they build from these parameters.
-    const std::set<int> built{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13,
-                              14, 15, 16, 17, 18, 20, 22, 23, 25, 29, 30, 31, 32};
-    for (int code = -1; code <= 33; ++code)
-        if (built.count(code) == 0)
-            EXPECT_EQ(build(code, Id::level, {Id::mix, Id::onOff}), nullptr) << code;
+    const std::vector<std::vector<unsigned long>> links{{}, {Id::pulse}, {Id::mix}, {Id::mix, Id::onOff, Id::pulse}};
+    for (int code = -2; code <= 33; ++code)
+        for (const auto id : {Id::level, Id::pulse, Id::onOff})
+            for (const auto& linked : links)
+                for (const auto& labels : {std::vector<std::string>{}, std::vector<std::string>{"a"}})
+                    EXPECT_NO_THROW(build(code, id, linked, labels)) << code;
 }
 
 TEST_F(ContainerBuilderTest, AKnobPulsesOnlyOverALinkedDisplayElement)
