@@ -22,6 +22,9 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // The readouts are scaled to the parent's height: they follow it.
+    void parentHierarchyChanged() override { resized(); }
+    void parentSizeChanged() override { resized(); }
     void attach(juce::AudioProcessorValueTreeState& tree) override;
     void update() override;
 

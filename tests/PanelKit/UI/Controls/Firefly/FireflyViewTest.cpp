@@ -84,6 +84,19 @@ TEST_F(FireflyViewTest, ReadoutsSitInTheBottomCornersAtTheParentsScale)
     EXPECT_EQ(firefly.readout(1).findColour(juce::Label::textColourId), Torval::blue);
 }
 
+TEST_F(FireflyViewTest, ReadoutsFollowAParentAddedOrResizedLater)
+{
+    FireflyViewContainer late(processor.display(Id::firefly), "Firefly");
+    late.setBounds(0, 0, 400, 200);
+    EXPECT_EQ(late.readout(0).getHeight(), 0);
+    juce::Component holder;
+    holder.setSize(400, 500);
+    holder.addAndMakeVisible(late);
+    EXPECT_EQ(late.readout(0).getHeight(), 90);
+    holder.setSize(400, 100);
+    EXPECT_EQ(late.readout(1).getHeight(), 18);
+}
+
 TEST_F(FireflyViewTest, WingValuesOutsideZeroToOneAreHeldThere)
 {
     firefly.attach(tree());
