@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Controls/Oscilloscopes/MultiOscilloscopeContainer.h"
 
+#include "PanelKit/UI/Controls/ContainerLayout.h"
 #include "PanelKit/UI/Controls/ParameterAccess.h"
 #include "SignalKit/Common/Parameters/ParameterUI.h"
 
@@ -29,8 +30,6 @@ void MultiOscilloscopeContainer::update()
 
 void MultiOscilloscopeContainer::resized()
 {
-    const float left = getLeftMargin();
-    const float top = getTopMargin();
-    curves->setBounds((int)left, (int)top, (int)((float)getWidth() - left - getRightMargin()),
-                      (int)((float)getHeight() - top - getBottomMargin()));
+    // No title row: the curves take its place too.
+    curves->setBounds(marginArea(*this));
 }

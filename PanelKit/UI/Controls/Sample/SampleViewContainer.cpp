@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Controls/Sample/SampleViewContainer.h"
 
+#include "PanelKit/UI/Controls/ContainerLayout.h"
 #include "PanelKit/UI/Controls/ParameterAccess.h"
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "SignalKit/Common/Parameters/ParameterUI.h"
@@ -142,7 +143,5 @@ void SampleViewContainer::cropSample()
 void SampleViewContainer::resized()
 {
     UIContainer::resized();
-    view->setBounds((int)getLeftMargin(), (int)getTopMargin(),
-                    (int)((float)getWidth() - getLeftMargin() - getRightMargin()),
-                    (int)((float)getHeight() - getTopMargin() - getBottomMargin()));
+    view->setBounds(marginArea(*this));
 }
