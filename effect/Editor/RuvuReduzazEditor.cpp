@@ -42,11 +42,11 @@ std::optional<float> resolutionOf(float index)
 }
 
 // The sequencer length of a value, held to 1 .. 16; nothing for a NaN.
-std::optional<int> lengthOf(float value)
+std::optional<float> lengthOf(float value)
 {
     if (std::isnan(value))
         return std::nullopt;
-    return static_cast<int>(std::clamp(std::round(value), 1.0f, static_cast<float>(Id::stepCount)));
+    return std::clamp(std::round(value), 1.0f, static_cast<float>(Id::stepCount));
 }
 
 // A percentage as a fraction; nothing for a NaN.
@@ -57,19 +57,6 @@ std::optional<float> fractionOf(float percent)
     return percent / 100.0f;
 }
 
-template <typename T, typename V>
-void store(std::atomic<T>& value, std::atomic<bool>& changed, std::optional<V> newValue)
-{
-    if (!newValue)
-        return;
-    value.store(static_cast<T>(*newValue), std::memory_order_relaxed);
-    changed.store(true, std::memory_order_release);
-}
-
-bool take(std::atomic<bool>& changed)
-{
-    return changed.exchange(false, std::memory_order_acq_rel);
-}
 } // namespace
 
 RuvuReduzazEditor::RuvuReduzazEditor(PluginProcessor& owner, const RuvuReduzazLiveValues* effectKernel)
@@ -110,51 +97,45 @@ void RuvuReduzazEditor::readParameters(juce::AudioProcessorValueTreeState& tree)
 {
     // The raw values are the ones the host set last; the tree's own copy follows only when it
     // flushes.
-    const auto read = [&tree](const char* parameterId) -> std::optional<float> {
+    for (const char* parameterId : {"SlowDownOnOff", "TimeStopOnOff", "SequencerOnOff", "SlowDownFilterOnOff",
+                                    "SequencerLength", "SequencerStepsPerBeat", "SequencerAmount",
+                                    "SequencerRandomness", "SequencerSnap"})
         if (const auto* value = tree.getRawParameterValue(parameterId))
-            return value->load();
-        return std::nullopt;
-    };
-    const auto asSwitch = [](std::optional<float> value) {
-        return value ? std::optional<bool>(isOn(*value)) : std::nullopt;
-    };
-    store(slowDownOn, slowDownSwitchChanged, asSwitch(read("SlowDownOnOff")));
-    store(timeStopOn, timeStopSwitchChanged, asSwitch(read("TimeStopOnOff")));
-    store(sequencerOn, sequencerSwitchChanged, asSwitch(read("SequencerOnOff")));
-    store(filterOn, filterSwitchChanged, asSwitch(read("SlowDownFilterOnOff")));
-    store(snap, snapChanged, asSwitch(read("SequencerSnap")));
-    if (const auto value = read("SequencerLength"))
-        store(sequencerLength, sequencerLengthChanged, lengthOf(*value));
-    if (const auto value = read("SequencerStepsPerBeat"))
-        store(stepsPerBeat, stepsPerBeatChanged, resolutionOf(*value));
-    if (const auto value = read("SequencerAmount"))
-        store(amount, amountChanged, fractionOf(*value));
-    if (const auto value = read("SequencerRandomness"))
-        store(randomness, randomnessChanged, fractionOf(*value));
+            storeSetting(parameterId, value->load());
 }
 
 void RuvuReduzazEditor::parameterChanged(const juce::String& parameterId, float value)
 {
     Editor::parameterChanged(parameterId, value);
+    storeSetting(parameterId, value);
+}
+
+void RuvuReduzazEditor::storeSetting(const juce::String& parameterId, float value)
+{
+    const auto storeIf = [](PendingValue& pending, std::optional<float> usable) {
+        if (usable)
+            pending.store(*usable);
+    };
+    const float switchValue = isOn(value) ? 1.0f : 0.0f;
     if (parameterId == "SlowDownOnOff")
-        store(slowDownOn, slowDownSwitchChanged, std::optional<bool>(isOn(value)));
+        slowDownSwitch.store(switchValue);
     else if (parameterId == "TimeStopOnOff")
-        store(timeStopOn, timeStopSwitchChanged, std::optional<bool>(isOn(value)));
+        timeStopSwitch.store(switchValue);
     else if (parameterId == "SequencerOnOff")
-        store(sequencerOn, sequencerSwitchChanged, std::optional<bool>(isOn(value)));
+        sequencerSwitch.store(switchValue);
     else if (parameterId == "SlowDownFilterOnOff")
-        store(filterOn, filterSwitchChanged, std::optional<bool>(isOn(value)));
+        filterSwitch.store(switchValue);
     else if (parameterId == "SequencerLength")
-        store(sequencerLength, sequencerLengthChanged, lengthOf(value));
+        storeIf(sequencerLength, lengthOf(value));
     else if (parameterId == "SequencerStepsPerBeat")
-        store(stepsPerBeat, stepsPerBeatChanged, resolutionOf(value));
+        storeIf(stepsPerBeat, resolutionOf(value));
     else if (parameterId == "SequencerAmount")
-        store(amount, amountChanged, fractionOf(value));
+        storeIf(amount, fractionOf(value));
     else if (parameterId == "SequencerRandomness")
-        store(randomness, randomnessChanged, fractionOf(value));
+        storeIf(randomness, fractionOf(value));
     else if (parameterId == "SequencerSnap")
         // The sequencer's display is a component: the tick hands the setting over.
-        store(snap, snapChanged, std::optional<bool>(isOn(value)));
+        snap.store(switchValue);
 }
 
 void RuvuReduzazEditor::timerCallback()
@@ -201,42 +182,43 @@ void RuvuReduzazEditor::showLiveState()
 
 void RuvuReduzazEditor::applyChanges()
 {
-    const auto greyFilter = [this] {
-        const bool active = slowDownOn.load(std::memory_order_relaxed) && filterOn.load(std::memory_order_relaxed);
-        setGrey({id(Id::SlowDownLowFrequency)}, !active);
-    };
-    if (take(slowDownSwitchChanged))
+    const auto slowDownChange = slowDownSwitch.take();
+    const auto filterChange = filterSwitch.take();
+    if (slowDownChange)
     {
+        slowDownOn = *slowDownChange != 0.0f;
         setGrey({id(Id::SlowDownLoopSize), id(Id::SlowDownFactor), id(Id::SlowDownFilterOnOff),
                  id(Id::SlowDownProgressBar), id(Id::SlowDownQuantize), id(Id::SlowDownFadeSize),
                  id(Id::SlowDownDryWet)},
-                !slowDownOn.load(std::memory_order_relaxed));
-        greyFilter();
+                !slowDownOn);
     }
-    if (take(filterSwitchChanged))
-        greyFilter();
-    if (take(timeStopSwitchChanged))
+    if (filterChange)
+        filterOn = *filterChange != 0.0f;
+    // After the filter's own group, which only knows the filter switch.
+    if (slowDownChange || filterChange)
+        setGrey({id(Id::SlowDownLowFrequency)}, !(slowDownOn && filterOn));
+    if (const auto on = timeStopSwitch.take())
         setGrey({id(Id::TriggerHold), id(Id::TriggerRampMode), id(Id::TriggerCurve), id(Id::TimeStopSpeed),
                  id(Id::TimeStopDryWet)},
-                !timeStopOn.load(std::memory_order_relaxed));
-    if (take(sequencerSwitchChanged))
+                *on == 0.0f);
+    if (const auto on = sequencerSwitch.take())
         setGrey({id(Id::SequencerLength), id(Id::SequencerStepsPerBeat), id(Id::SequencerSnap), id(Id::Step01Value),
                  id(Id::SequencerAmount), id(Id::SequencerRandomness), id(Id::SequencerFadeSize),
                  id(Id::SequencerDryWet)},
-                !sequencerOn.load(std::memory_order_relaxed));
+                *on == 0.0f);
 
     if (sequencer == nullptr)
         return;
-    if (take(sequencerLengthChanged))
-        sequencer->setSequencerLength(sequencerLength.load(std::memory_order_relaxed));
-    if (take(stepsPerBeatChanged))
-        sequencer->setResolution(stepsPerBeat.load(std::memory_order_relaxed));
-    if (take(amountChanged))
-        sequencer->setAmount(amount.load(std::memory_order_relaxed));
-    if (take(randomnessChanged))
-        sequencer->setRandomness(randomness.load(std::memory_order_relaxed));
-    if (take(snapChanged))
-        sequencer->setSnap(snap.load(std::memory_order_relaxed));
+    if (const auto length = sequencerLength.take())
+        sequencer->setSequencerLength(static_cast<int>(*length));
+    if (const auto resolution = stepsPerBeat.take())
+        sequencer->setResolution(*resolution);
+    if (const auto fraction = amount.take())
+        sequencer->setAmount(*fraction);
+    if (const auto fraction = randomness.take())
+        sequencer->setRandomness(*fraction);
+    if (const auto on = snap.take())
+        sequencer->setSnap(*on != 0.0f);
 }
 
 void RuvuReduzazEditor::setGrey(std::initializer_list<int> ids, bool grey)

@@ -240,8 +240,8 @@ TEST(DriftRender, SavesWhatTheEditorShowsAtTheWidthAsked)
                                          "--width", juce::String(width)});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto image = juce::ImageFileFormat::loadFrom(picture);
-        EXPECT_EQ(image.getWidth(), width);
-        EXPECT_EQ(image.getHeight(), height);
+        EXPECT_EQ(image.getWidth(), width) << run.output;
+        EXPECT_EQ(image.getHeight(), height) << run.output;
     }
 }
 

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -52,7 +55,7 @@ protected:
         editor.reset(plugin.instance->createEditorIfNeeded());
         EXPECT_NE(editor, nullptr);
         editor->addToDesktop(0);
-        editor->setTopLeftPosition(0, 0);
+        editor->setTopLeftPosition(ScreenUser::windowPlace());
         editor->setVisible(true);
         runFor(400);
         return *editor;
@@ -94,6 +97,39 @@ TEST_F(HostedEditor, OpensAtTheBaseSizeAndTheLiveValuesMove)
     ASSERT_TRUE(first.isValid() && later.isValid());
     EXPECT_NE(brightness(first, strip), brightness(later, strip));
     EXPECT_GT(playback->getBlockCount(), 0);
+}
+
+TEST_F(HostedEditor, TheSequencerFlashesTheStepsAsTheyPlay)
+{
+    ASSERT_TRUE(ready());
+    play();
+    auto& shown = open();
+    user.click(shown, {750, 43});
+    // The sixteen step columns of the sequencer, 709 pixels wide from x = 112 at this size.
+    const auto column = [](int step) { return juce::Rectangle<int>(120 + step * 709 / 16, 180, 28, 40); };
+    std::vector<std::vector<float>> frames;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        runFor(23);
+        const auto picture = user.capture(shown);
+        ASSERT_TRUE(picture.isValid());
+        frames.emplace_back();
+        for (int step = 0; step < 16; ++step)
+            frames.back().push_back(brightness(picture, column(step)));
+    }
+    // A flashing column stands out from how it looks the rest of the time.
+    std::set<int> flashed;
+    for (int step = 0; step < 16; ++step)
+    {
+        float darkest = 1.0f;
+        for (const auto& frame : frames)
+            darkest = std::min(darkest, frame[static_cast<std::size_t>(step)]);
+        for (const auto& frame : frames)
+            if (frame[static_cast<std::size_t>(step)] > darkest + 0.1f)
+                flashed.insert(step);
+    }
+    // About a second at sixteenth steps and 120 bpm: several steps in turn.
+    EXPECT_GE(flashed.size(), 3u);
 }
 
 TEST_F(HostedEditor, ReopensAtTheSizeAndPageTheUserLeft)

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RuvuReduzazEditorTestFixture.h"
 
+#include "effect/Processor/PlayingHead.h"
+
 #include "PanelKit/UI/Controls/CurveSequencer/CurveSequencerContainer.h"
 #include "PanelKit/UI/Controls/Meters/PeakMeterContainer.h"
 #include "PanelKit/UI/Controls/XY/TimeStopXYControlContainer.h"
 #include "PanelKit/UI/PluginHeader.h"
 #include "PanelKit/UI/Section.h"
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
 #include "support/GuiTestSupport.h"
 #include "support/NamedCase.h"
 
 #include <cmath>
+#include <set>
 #include <thread>
 
 namespace
@@ -364,6 +368,80 @@ TEST_F(RuvuReduzazEditorTest, EachEditIsOneUndoStep)
     EXPECT_FLOAT_EQ(value("SlowDownFactor"), 5.0f);
     editor->onUndo();
     EXPECT_FLOAT_EQ(value("SlowDownFactor"), 3.0f);
+}
+
+// The effect's own kernel playing at 120 bpm under its editor, one host block of 1/60 s (a
+// thirtieth of a beat) per tick.
+class RuvuReduzazPlayingEditorTest : public RuvuReduzazEditorTest
+{
+protected:
+    static constexpr int blockSize = 800;
+
+    void openPlaying()
+    {
+        processor->prepareToPlay(48000.0, blockSize);
+        processor->setPlayHead(&head);
+        editor = std::make_unique<RuvuReduzazEditor>(*processor,
+                                                     dynamic_cast<RuvuReduzazDSPKernel*>(processor->getKernel()));
+        tick();
+    }
+
+    ~RuvuReduzazPlayingEditorTest() override
+    {
+        editor.reset();
+        processor->setPlayHead(nullptr);
+        processor->releaseResources();
+    }
+
+    void playOneTick()
+    {
+        audio.clear();
+        processor->processBlock(audio, midi);
+        head.beat += 1.0 / 30.0;
+        tick();
+    }
+
+    PlayingHead head;
+    juce::AudioBuffer<float> audio{2, blockSize};
+    juce::MidiBuffer midi;
+};
+
+TEST_F(RuvuReduzazPlayingEditorTest, AFactorChangeWithQuantizePulsesTheStripUntilTheLoopStarts)
+{
+    set("SlowDownQuantize", 1.0f);
+    openPlaying();
+    auto& strip = control<PeakMeterContainer>(9).view();
+    for (int t = 0; t < 10; ++t)
+        playOneTick();
+    set("SlowDownFactor", 1.0f);
+    playOneTick();
+    EXPECT_TRUE(strip.getIsWaiting());
+    // The loop of one bar starts again within two seconds.
+    int ticks = 0;
+    while (strip.getIsWaiting() && ticks++ < 130)
+        playOneTick();
+    EXPECT_FALSE(strip.getIsWaiting());
+    EXPECT_GT(ticks, 60);
+}
+
+TEST_F(RuvuReduzazPlayingEditorTest, SixteenthStepsFlashFourABeatForThreeTicksEach)
+{
+    set("SequencerStepsPerBeat", 5.0f);
+    openPlaying();
+    auto& sequencer = control<CurveSequencerContainer>(22);
+    std::set<int> flashed;
+    // One beat, short of the block that reaches its end.
+    for (int t = 0; t < 29; ++t)
+    {
+        playOneTick();
+        for (int step = 0; step < CurveSequencerContainer::stepCount; ++step)
+            if (sequencer.getStep(step).isFlashing())
+            {
+                flashed.insert(step);
+                EXPECT_FLOAT_EQ(sequencer.getStep(step).getFlashLength(), 3.0f) << step;
+            }
+    }
+    EXPECT_EQ(flashed, (std::set<int>{0, 1, 2, 3}));
 }
 
 struct PictureCase : testsupport::NamedCase

@@ -3,6 +3,7 @@
 // replacement stays between processor and kernel, and randomized values are ones the host
 // parameters can hold.
 #include "CreatedEffect.h"
+#include "PlayingHead.h"
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Processors/AppProperties.h"
 #include "PanelKit/Processors/HostStateCodec.h"
@@ -261,21 +262,6 @@ TEST(RuvuReduzazProcessorState, FavouritesTravelBetweenTheSettingsFileAndTheStor
 
 namespace
 {
-// A host playing at 120 bpm from the first beat on.
-class PlayingHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo position;
-        position.setBpm(120.0);
-        position.setPpqPosition(beat);
-        position.setIsPlaying(true);
-        return position;
-    }
-    double beat = 0.0;
-};
-
 int indexOf(RuvuReduzazProcessor& effect, const char* id)
 {
     auto& parameter = hostParameter(effect, id);

@@ -42,7 +42,7 @@ juce::String EditorScreenshot::take(juce::AudioPluginInstance& plugin, const Ren
     RealtimePlayback playback(renderer, DemoLoop::render(live.sampleRate, live.bpm));
 
     editor->addToDesktop(0);
-    editor->setTopLeftPosition(0, 0);
+    editor->setTopLeftPosition(ScreenUser::windowPlace());
     editor->setVisible(true);
     runFor(500);
 
@@ -51,14 +51,19 @@ juce::String EditorScreenshot::take(juce::AudioPluginInstance& plugin, const Ren
         user.click(*editor, pageButton(page, editor->getWidth(), editor->getHeight()));
         runFor(200);
     }
-    if (width != editor->getWidth())
+    // The resize corner, a few pixels inside the bottom right corner; a busy machine may take a
+    // while to follow, or miss a drag, so the user looks and tries again.
+    for (int attempt = 0; attempt < 3 && width != editor->getWidth(); ++attempt)
     {
-        // The resize corner, a few pixels inside the bottom right corner.
         const auto corner = juce::Point<int>(editor->getWidth(), editor->getHeight()) - juce::Point<int>(4, 4);
         const auto target = juce::Point<int>(width, juce::roundToInt(width * 0.33)) - juce::Point<int>(4, 4);
         user.drag(*editor, corner, target);
-        runFor(300);
+        for (int waited = 0; waited < 2000 && width != editor->getWidth(); waited += 50)
+            runFor(50);
     }
+    if (width != editor->getWidth())
+        return "the editor did not take the width " + juce::String(width) + " (it stays "
+               + juce::String(editor->getWidth()) + " pixels wide)";
     runFor(1000);
 
     const auto picture = user.capture(*editor);

@@ -3,6 +3,10 @@
 
 #include "Host/WindowManagerAtoms.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -36,12 +40,31 @@ ScreenUser::ScreenUser() : display(XOpenDisplay(nullptr))
 {
     int event = 0, error = 0, major = 0, minor = 0;
     canPress = display != nullptr && XTestQueryExtension(asDisplay(display), &event, &error, &major, &minor) != 0;
+    if (display == nullptr)
+        return;
+    const auto name = juce::String(DisplayString(asDisplay(display))).retainCharacters("0123456789.");
+    const auto lockFile = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                              .getChildFile("drift-screen-user-" + name + ".lock");
+    displayLock = open(lockFile.getFullPathName().toRawUTF8(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (displayLock >= 0)
+        flock(displayLock, LOCK_EX);
 }
 
 ScreenUser::~ScreenUser()
 {
     if (display != nullptr)
         XCloseDisplay(asDisplay(display));
+    if (displayLock >= 0)
+        close(displayLock);
+}
+
+juce::Point<int> ScreenUser::windowPlace()
+{
+    const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (screen == nullptr)
+        return {};
+    const auto area = screen->userArea;
+    return {juce::jmax(area.getX(), area.getRight() - 1500 - 8), juce::jmax(area.getY(), area.getBottom() - 495 - 8)};
 }
 
 juce::Point<int> ScreenUser::onScreen(juce::Component& window, juce::Point<int> at) const

@@ -7,6 +7,10 @@
 // extension (the events reach windows as a real mouse's do, also the windows a plug-in embeds)
 // and the pixels a window shows read back from the server. A plug-in's editor is an embedded
 // native window that a component snapshot cannot see; the server has its pixels.
+//
+// There is one pointer and one screen per display: one user at a time takes the display (other
+// processes wait, a lock file per display), and its windows go to the corner given by
+// windowPlace(), away from the top left corner where other programs' windows open.
 class ScreenUser
 {
 public:
@@ -17,6 +21,9 @@ public:
     ~ScreenUser();
     ScreenUser(const ScreenUser&) = delete;
     ScreenUser& operator=(const ScreenUser&) = delete;
+
+    // Where the user's window goes: its top left corner, for windows up to 1500 x 495.
+    static juce::Point<int> windowPlace();
 
     // Whether there is a display with the test extension.
     bool isReady() const { return display != nullptr && canPress; }
@@ -36,4 +43,5 @@ private:
 
     void* display = nullptr;
     bool canPress = false;
+    int displayLock = -1;
 };
