@@ -46,6 +46,9 @@ class OnScreen
 public:
     explicit OnScreen(juce::Component& shown) : component(shown)
     {
+        // Away from the top left corner, where the hosted editor's tests, running at the same
+        // time, click and capture through the real display.
+        component.setTopLeftPosition(1240, 560);
         component.addToDesktop(0);
         component.setVisible(true);
     }

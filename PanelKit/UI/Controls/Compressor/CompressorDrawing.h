@@ -3,9 +3,20 @@
 
 #include "PanelKit/LookAndFeel/CommonLookAndFeel.h"
 
+#include <cmath>
+
 // What the compressor windows draw alike on their 60 dB square.
 namespace CompressorDrawing
 {
+// Takes a value to show when it is finite and differs from the shown one; true when it did.
+inline bool takeShown(float value, float& shown)
+{
+    if (!std::isfinite(value) || value == shown)
+        return false;
+    shown = value;
+    return true;
+}
+
 // The unity line from the lower left to the upper right corner, dashed (dashes and gaps five line
 // widths long).
 inline void paintUnityLine(juce::Graphics& g, float width, float height, juce::Colour colour)

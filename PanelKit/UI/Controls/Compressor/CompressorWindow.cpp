@@ -35,14 +35,7 @@ void CompressorWindow::update()
     bool changed = false;
     float* fields[shapeValues] = {&shown.threshold, &shown.slope, &shown.knee, &shown.level, &shown.makeUp};
     for (int i = 0; i < shapeValues; ++i)
-    {
-        const float value = feedback.read(i);
-        if (std::isfinite(value) && value != *fields[i])
-        {
-            *fields[i] = value;
-            changed = true;
-        }
-    }
+        changed |= CompressorDrawing::takeShown(feedback.read(i), *fields[i]);
     if (changed)
         repaint();
 }

@@ -8,14 +8,7 @@
 
 namespace
 {
-// Takes a finite value that differs from the shown one; true when it did.
-bool take(float value, float& shown)
-{
-    if (!std::isfinite(value) || value == shown)
-        return false;
-    shown = value;
-    return true;
-}
+using CompressorDrawing::takeShown;
 } // namespace
 
 void DoubleCompressorWindow::attach(juce::AudioProcessorValueTreeState& newTree, juce::RangedAudioParameter* upper,
@@ -48,14 +41,14 @@ void DoubleCompressorWindow::update()
 {
     bool changed = false;
     if (upperHost != nullptr)
-        changed |= take(ParameterAccess::currentValue(upperHost), shown.upperThreshold);
+        changed |= takeShown(ParameterAccess::currentValue(upperHost), shown.upperThreshold);
     if (lowerHost != nullptr)
-        changed |= take(ParameterAccess::currentValue(lowerHost), shown.lowerThreshold);
-    changed |= take(target.upperSlope, shown.upperSlope);
-    changed |= take(target.lowerSlope, shown.lowerSlope);
+        changed |= takeShown(ParameterAccess::currentValue(lowerHost), shown.lowerThreshold);
+    changed |= takeShown(target.upperSlope, shown.upperSlope);
+    changed |= takeShown(target.lowerSlope, shown.lowerSlope);
     if (peakBuffer.hasValues())
-        changed |= take(peakBuffer.read(), shownPeak);
-    changed |= take(target.knee, shown.knee);
+        changed |= takeShown(peakBuffer.read(), shownPeak);
+    changed |= takeShown(target.knee, shown.knee);
     if (target.lowerPartVisible != shown.lowerPartVisible)
     {
         shown.lowerPartVisible = target.lowerPartVisible;

@@ -378,6 +378,22 @@ TEST_F(CompressorTest, MultibandPressNearTheUpperThresholdDragsItAloneAndPushesT
     EXPECT_FLOAT_EQ(processor.value(lower), -50.0f);
 }
 
+TEST_F(CompressorTest, MultibandBandWithoutHeightIgnoresPressesAndDrawsNothing)
+{
+    MultibandCompressorContainer bands(processor.display(CId::bands), bandParameters(12), "Bands");
+    bands.setUIStyleInBands(MultibandCompressorContainer::UIStyle::fourParameters);
+    bands.attach(tree());
+    bands.setSize(240, 0);
+    auto& view = bands.getBand(0).getView();
+    view.setSize(80, 0);
+    EXPECT_EQ(view.zoneAt(0.0f), MultibandCompressorBandView::Zone::between);
+    view.mouseDown(leftEventAt(view, {10.0f, 0.0f}));
+    view.mouseDrag(leftEventAt(view, {10.0f, -40.0f}));
+    EXPECT_FLOAT_EQ(processor.value(CatalogueParameterList::bandParameter(0, 1)), -30.0f);
+    EXPECT_FLOAT_EQ(processor.value(CatalogueParameterList::bandParameter(0, 0)), -50.0f);
+    render(bands);
+}
+
 TEST_F(CompressorTest, MultibandLevelsComeFromTwoFeedbackValuesPerBand)
 {
     MultibandCompressorContainer bands(processor.display(CId::bands), bandParameters(6), "Bands");
