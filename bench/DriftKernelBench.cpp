@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The effect's kernel on stereo audio at 48000 Hz and 120 bpm, with all three time effects and
-// the band filter on, in blocks of 64, 512 and 4096 samples, against the same block loop merely
-// copying the audio. Every benchmark reports "x_realtime": seconds of audio per second of
-// processing on one core.
+// the band filter on, and with each effect alone, in blocks of 64, 512 and 4096 samples, against
+// the same block loop merely copying the audio. Every benchmark reports "x_realtime" (seconds of
+// audio per second of processing on one core) and "per_sample_ch" (the time per sample of one
+// channel, in ns), so blocks of any size and single effects compare directly. To compare two
+// versions of the code, see compare-kernel-speed.
+#include "EffectSettings.h"
+#include "MusicLikeAudio.h"
 #include "SignalKit/Common/BufferList.h"
 #include "effect/DSP/RuvuReduzazDSPKernel.h"
-#include "effect/DSP/RuvuReduzazParameterList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,23 +23,11 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr double tempo = 120.0;
 constexpr unsigned long sourceFrames = 8 * 48000;
+constexpr unsigned long channels = 2;
 
-namespace Id = RuvuReduzazParameterId;
-
-// Music-like test audio: two detuned tones and some noise, different on each channel.
 std::vector<float> sourceChannel(unsigned seed)
 {
-    std::vector<float> channel(sourceFrames);
-    unsigned state = seed;
-    for (unsigned long i = 0; i < sourceFrames; ++i)
-    {
-        state = state * 1664525u + 1013904223u;
-        const float noise = float(state >> 8) / 16777216.0f - 0.5f;
-        const double t = double(i) / sampleRate;
-        channel[i] = 0.4f * float(std::sin(2.0 * M_PI * 110.0 * t)) +
-                     0.3f * float(std::sin(2.0 * M_PI * (440.0 + seed % 7) * t)) + 0.2f * noise;
-    }
-    return channel;
+    return musicLikeAudio(seed, sourceFrames, sampleRate);
 }
 
 // Loud input, then silence: the filters' tails decay through the denormal range.
@@ -81,30 +72,30 @@ public:
     double beat = 0.0;
 };
 
-std::unique_ptr<RuvuReduzazDSPKernel> makeKernel()
+std::unique_ptr<RuvuReduzazDSPKernel> makeKernel(EffectSettings::Effects effects)
 {
     auto kernel = std::make_unique<RuvuReduzazDSPKernel>();
     kernel->allocParameters(new RuvuReduzazParameterList());
     kernel->initParameters();
-    kernel->init(2, sampleRate);
+    kernel->init(int(channels), sampleRate);
     kernel->setup();
-    kernel->setParameter(Id::SlowDownFilterOnOff, 1.0f);
-    kernel->setParameter(Id::SlowDownLoopSize, 4.0f); // half a bar
-    kernel->setParameter(Id::TimeStopSpeed, 0.7f);
-    for (unsigned long step = 0; step < Id::stepCount; ++step)
-        kernel->setParameter(Id::stepValue(step), 0.3f + 0.7f * float(step % 5) / 4.0f);
+    for (const auto& setting : EffectSettings::forEffects(effects))
+        kernel->setParameter(setting.id, setting.value);
     return kernel;
 }
 
 void reportRealtime(benchmark::State& state, unsigned long frames)
 {
-    state.counters["x_realtime"] =
-        benchmark::Counter(double(state.iterations()) * double(frames) / sampleRate, benchmark::Counter::kIsRate);
+    const double samples = double(state.iterations()) * double(frames);
+    state.counters["x_realtime"] = benchmark::Counter(samples / sampleRate, benchmark::Counter::kIsRate);
+    // Seconds per sample of one channel (printed as "25.1ns").
+    state.counters["per_sample_ch"] =
+        benchmark::Counter(samples * double(channels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void runKernel(benchmark::State& state, BlockLoop& loop)
+void runKernel(benchmark::State& state, BlockLoop& loop, EffectSettings::Effects effects)
 {
-    auto kernel = makeKernel();
+    auto kernel = makeKernel(effects);
     BufferList input;
     BufferList output;
     const std::vector<BufferList*> inputs{&input};
@@ -127,10 +118,10 @@ void runKernel(benchmark::State& state, BlockLoop& loop)
     reportRealtime(state, loop.frames);
 }
 
-void BM_Kernel(benchmark::State& state)
+void BM_Kernel(benchmark::State& state, EffectSettings::Effects effects)
 {
     BlockLoop loop(sourceChannel(1), sourceChannel(2), static_cast<unsigned long>(state.range(0)));
-    runKernel(state, loop);
+    runKernel(state, loop, effects);
 }
 
 // The same audio merely copied through the same block loop.
@@ -154,11 +145,14 @@ void BM_KernelSilenceAfterBurst(benchmark::State& state)
 {
     BlockLoop loop(burstThenSilence(1), burstThenSilence(2), static_cast<unsigned long>(state.range(0)));
     loop.silenceFrom = 48000 + 4096;
-    runKernel(state, loop);
+    runKernel(state, loop, EffectSettings::Effects::all);
 }
 
 } // namespace
 
 BENCHMARK(BM_Copy)->Arg(64)->Arg(512)->Arg(4096);
-BENCHMARK(BM_Kernel)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(BM_Kernel, all, EffectSettings::Effects::all)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(BM_Kernel, slowDownOnly, EffectSettings::Effects::slowDownOnly)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(BM_Kernel, sequencerOnly, EffectSettings::Effects::sequencerOnly)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(BM_Kernel, timeStopOnly, EffectSettings::Effects::timeStopOnly)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK(BM_KernelSilenceAfterBurst)->Arg(512);

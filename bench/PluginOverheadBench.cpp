@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole plug-in, loaded from the built VST3 bundle the way a DAW loads it, against its bare
-// kernel: stereo, 48 kHz, 512-sample blocks of the same audio. Prints the overhead ratio of the
-// hosted plug-in (JUCE's VST3 layers, the processor chain) over the kernel alone.
+// kernel: stereo, 48 kHz, 512-sample blocks of the same audio, both with the same settings (every
+// effect on; the plug-in's set through its own host parameters). Prints the overhead ratio of
+// the hosted plug-in (JUCE's VST3 layers, the processor chain) over the kernel alone, from the best
+// of several repetitions of each taken in random turns.
+#include "EffectSettings.h"
+#include "Host/HostedParameters.h"
 #include "Host/OfflineRenderer.h"
 #include "Host/PluginLoader.h"
 #include "SignalKit/Common/BufferList.h"
@@ -10,16 +14,60 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int loopBlocks = 375; // 4 s of audio, replayed
+
+const std::vector<EffectSettings::Setting> settings = EffectSettings::forEffects(EffectSettings::Effects::all);
+
+// The host position (0..1) of a kernel value, as the plug-in maps its parameters for the host.
+float normalisedValue(const Parameter& parameter, float value)
+{
+    const float minimum = parameter.getMinimum();
+    const float maximum = parameter.getMaximum();
+    if (const auto toNormalised = parameter.getToNormalised(); toNormalised != nullptr)
+    {
+        toNormalised(minimum, maximum, &value, 1);
+        return value;
+    }
+    return maximum > minimum ? (value - minimum) / (maximum - minimum) : 0.0f;
+}
+
+// What the plug-in shows for each setting, printed with the ratio.
+juce::StringArray shownSettings;
+
+// Sets the bundle's parameters to the kernel's settings and keeps what the plug-in shows for
+// each, so that both sides are seen to run alike. False when a parameter is missing.
+bool applySettings(juce::AudioProcessor& plugin, juce::String& error)
+{
+    RuvuReduzazParameterList list;
+    HostedParameters parameters(plugin);
+    shownSettings.clear();
+    for (const auto& setting : settings)
+    {
+        const Parameter* parameter = list.getDSPParameter(long(setting.id));
+        juce::AudioProcessorParameter* hosted =
+            parameter != nullptr ? parameters.find(juce::String(parameter->getName())) : nullptr;
+        if (hosted == nullptr)
+        {
+            error = "the plug-in has no parameter " + juce::String(setting.id);
+            return false;
+        }
+        hosted->setValueNotifyingHost(normalisedValue(*parameter, setting.value));
+        shownSettings.add(juce::String(parameter->getName()) + " = " + juce::String(setting.value) +
+                          " (plug-in shows " + HostedParameters::textOf(*hosted) + ")");
+    }
+    return true;
+}
 
 juce::AudioBuffer<float> programme()
 {
@@ -37,6 +85,8 @@ void bareKernel(benchmark::State& state)
     kernel.initParameters();
     kernel.init(2, sampleRate);
     kernel.setup();
+    for (const auto& setting : settings)
+        kernel.setParameter(setting.id, setting.value);
     BufferList input, output;
     kernel.setBuffers({&input}, {&output});
 
@@ -75,7 +125,7 @@ void pluginThroughVst3(benchmark::State& state)
     settings.blockSize = blockSize;
     OfflineRenderer renderer(*loaded.instance, settings);
     juce::String error;
-    if (!renderer.prepare(2, error))
+    if (!renderer.prepare(2, error) || !applySettings(*loaded.instance, error))
     {
         state.SkipWithError(error.toRawUTF8());
         return;
@@ -102,8 +152,15 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                secondsPerBlock[run.run_name.function_name] = run.GetAdjustedRealTime();
+        {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            // The best of the repetitions: the machine's load only ever slows a run down.
+            const auto [entry, added] =
+                secondsPerBlock.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
+            if (!added)
+                entry->second = std::min(entry->second, run.GetAdjustedRealTime());
+        }
     }
 
     std::map<std::string, double> secondsPerBlock;
@@ -113,12 +170,22 @@ public:
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of both benchmarks in random turns, so that a drift of the machine's speed
+    // slows both alike; flags given on the command line come later and win.
+    std::vector<char*> arguments{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=7";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    arguments.push_back(repetitions);
+    arguments.push_back(interleaving);
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto bare = reporter.secondsPerBlock.find("BareKernel/stereo/48kHz/512");
     const auto hosted = reporter.secondsPerBlock.find("PluginThroughVst3/stereo/48kHz/512");
+    std::printf("settings on both sides: %s\n", shownSettings.joinIntoString(", ").toRawUTF8());
     if (bare != reporter.secondsPerBlock.end() && hosted != reporter.secondsPerBlock.end() && bare->second > 0.0)
         std::printf("overhead ratio (plug-in through VST3 / bare kernel): %.3f\n", hosted->second / bare->second);
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
@@ -85,6 +86,10 @@ double tableEntry(const std::array<double, N>& table, float value)
 RuvuReduzazDSPKernel::RuvuReduzazDSPKernel()
 {
     parameterBuffers.reserve(parameterSlots);
+    // The clocks and the sequence follow the kernel's timeline: one count of beats serves all.
+    for (TimeEffect* effect : {static_cast<TimeEffect*>(&slowDown), &timeStop, static_cast<TimeEffect*>(&speedSequencer)})
+        effect->clock.shareBeatRun(&beatRun);
+    speedSequencer.curveSequencer.shareBeatRun(&beatRun);
 }
 
 RuvuReduzazDSPKernel::~RuvuReduzazDSPKernel() = default;
@@ -151,6 +156,7 @@ void RuvuReduzazDSPKernel::setup()
     const double apart = samplesBetweenPulses(fastest, grid, 60.0 / HostTimeline::maxTempo * rate);
     subBlockFrames = isUsableSampleRate(rate) ? std::max(1ul, framesHoldingOnePulse(apart, longestSubBlock))
                                               : longestSubBlock;
+    pulseFreeKey = {};
 
     applyParameterChanges();
     prepared = channels > 0 && slowDown.engine.isPrepared() && timeStop.engine.isPrepared() &&
@@ -343,26 +349,46 @@ void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, l
         offset += count;
         frames -= count;
         if (frames > 0)
-            timeline.skip(count, quarterPerSample);
+            skipCounted(count, quarterPerSample);
     }
 }
 
-unsigned long RuvuReduzazDSPKernel::pulseFreeFrames(double quarterPerSample) const
+void RuvuReduzazDSPKernel::skipCounted(unsigned long samples, double quarterPerSample)
+{
+    // The sub-block's clocks have counted these beats already.
+    if (samples > 0 && samples <= BeatRun::capacity)
+        timeline.setBeatPosition(beatRun.count(timeline.getBeatPosition(), quarterPerSample, samples)[samples - 1]);
+    else
+        timeline.skip(samples, quarterPerSample);
+}
+
+unsigned long RuvuReduzazDSPKernel::pulseFreeFrames(double quarterPerSample)
 {
     // The fixed sub-block suits any loop at any tempo. While every clock is slower, at the rate in
     // force and at the one waiting for its next pulse, a longer one saves the cost of pieces.
     if (!(quarterPerSample > 0.0))
         return subBlockFrames;
     const TimeEffect* const effects[] = {&slowDown, &speedSequencer, &timeStop};
-    unsigned long frames = maxFrames;
-    for (const TimeEffect* effect : effects)
+    // Worked out again only when the tempo or a clock's rate changed.
+    PulseFreeKey key{quarterPerSample};
+    for (std::size_t e = 0; e < 3; ++e)
     {
-        const double fastest = std::max(effect->clock.getPulsesPerQuarter(), effect->pendingLoop);
-        const double apart =
-            samplesBetweenPulses(fastest, double(effect->clock.getGridResolution()), 1.0 / quarterPerSample);
+        key[1 + 3 * e] = effects[e]->clock.getPulsesPerQuarter();
+        key[2 + 3 * e] = effects[e]->pendingLoop;
+        key[3 + 3 * e] = double(effects[e]->clock.getGridResolution());
+    }
+    if (key == pulseFreeKey)
+        return pulseFreeResult;
+    unsigned long frames = maxFrames;
+    for (std::size_t e = 0; e < 3; ++e)
+    {
+        const double fastest = std::max(key[1 + 3 * e], key[2 + 3 * e]);
+        const double apart = samplesBetweenPulses(fastest, key[3 + 3 * e], 1.0 / quarterPerSample);
         frames = std::min(frames, framesHoldingOnePulse(apart, maxFrames));
     }
-    return std::max(frames, subBlockFrames);
+    pulseFreeKey = key;
+    pulseFreeResult = std::max(frames, subBlockFrames);
+    return pulseFreeResult;
 }
 
 void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offset, long bus,
@@ -451,9 +477,15 @@ void RuvuReduzazDSPKernel::computeCrossovers(unsigned long frames)
     {
         if (isConstantBlock(pitch, frames))
         {
-            // A parameter at rest: one conversion for the block.
-            const float value = std::clamp(pitchToHzScale * std::exp(pitchToHzExponent * pitch[0]), lowestCrossover, top);
-            SignalProcessing::fill(hertz, std::isnan(value) ? lowestCrossover : value, frames);
+            // A parameter at rest: one conversion for the block, kept for the next one.
+            RestingCrossover& resting = pitch == low ? restingCrossovers[0] : restingCrossovers[1];
+            if (std::memcmp(&resting.pitch, pitch, sizeof(float)) != 0 || resting.top != top)
+            {
+                const float value =
+                    std::clamp(pitchToHzScale * std::exp(pitchToHzExponent * pitch[0]), lowestCrossover, top);
+                resting = {pitch[0], top, std::isnan(value) ? lowestCrossover : value};
+            }
+            SignalProcessing::fill(hertz, resting.hertz, frames);
             continue;
         }
         SignalProcessing::mul_s(pitch, pitchToHzExponent, hertz, frames);

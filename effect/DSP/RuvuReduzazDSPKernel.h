@@ -8,6 +8,7 @@
 #include "SignalKit/Common/ProcessBlock/Speed/SpeedSequencer.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
+#include "SignalKit/Common/ProcessBlock/Sync/BeatRun.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 #include "effect/DSP/RuvuReduzazLiveValues.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <map>
 
 // The effect's kernel: every channel goes through slow-down, speed sequencer and time-stop, in
@@ -116,8 +118,10 @@ private:
     // The settings the tail depends on, from the parameters' current values.
     RuvuReduzazTail::Chain tailSettings();
     // The longest sub-block that holds at most one pulse of each clock at its present rates.
-    unsigned long pulseFreeFrames(double quarterPerSample) const;
+    unsigned long pulseFreeFrames(double quarterPerSample);
     unsigned long processedChannels() const;
+    // Moves the timeline on by `samples`, as the clocks count.
+    void skipCounted(unsigned long samples, double quarterPerSample);
 
     // Set in the mask, with quantize's own bit, whenever quantize is posted off.
     static constexpr uint64_t quantizeWentOff = uint64_t(1) << 63;
@@ -126,6 +130,21 @@ private:
     std::atomic<uint64_t> postedMask{0};
     // The beat of the call's sub-blocks, counted as the clocks count (audio thread only).
     HostTimeline timeline;
+    BeatRun beatRun;
+    // pulseFreeFrames' last answer and what it was worked out from: the tempo, and each clock's
+    // rate, waiting rate and grid.
+    using PulseFreeKey = std::array<double, 10>;
+    PulseFreeKey pulseFreeKey{};
+    unsigned long pulseFreeResult = 0;
+    // The last conversion of each crossover at rest (low, high): its pitch, the top it was
+    // clipped to and the result.
+    struct RestingCrossover
+    {
+        float pitch = std::numeric_limits<float>::quiet_NaN();
+        float top = 0.0f;
+        float hertz = 0.0f;
+    };
+    std::array<RestingCrossover, 2> restingCrossovers{};
     unsigned long subBlockFrames = longestSubBlock;
     // For the tail asked for on other threads: the tempo in force, and the loops and the speed
     // that waiting changes have not replaced yet (0 until the first block).

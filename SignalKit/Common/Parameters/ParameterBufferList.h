@@ -50,7 +50,13 @@ public:
     void writeAt(unsigned long id, float* buffer, bool changed, unsigned long frames);
     // The block of `id` for `voice`: the source, or the voice's copy for a modulated parameter.
     float* getBuffer(unsigned long voice, unsigned long id);
-    float* operator[](unsigned long id) { return getBuffer(0, id); }
+    float* operator[](unsigned long id)
+    {
+        // The common case inline: a slot in place without per-voice copies.
+        if (id < buffers.size() && !buffers[id]->modulated)
+            return buffers[id]->source;
+        return getBuffer(0, id);
+    }
 
     // Set-up: gives the listed parameters per-voice (or single) copies.
     void setModulatedParameters(std::vector<ParameterElement> elements, unsigned long voices);

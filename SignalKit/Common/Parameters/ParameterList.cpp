@@ -41,7 +41,7 @@ Parameter* ParameterList::addTemplate(unsigned long id, std::string name, Parame
     auto* parameter = new Parameter(static_cast<int>(id), std::move(name), std::move(tmpl), defaultValue,
                                     feedbackCount);
     place(id, parameter);
-    dspParameters.push_back(parameter);
+    addToDsp(parameter);
     return parameter;
 }
 
@@ -55,7 +55,7 @@ Parameter* ParameterList::addParameter(std::unique_ptr<Parameter> parameter)
         throw std::out_of_range("ParameterList: negative parameter id");
     Parameter* added = parameter.get();
     place(static_cast<unsigned long>(added->getId()), parameter.release());
-    dspParameters.push_back(added);
+    addToDsp(added);
     return added;
 }
 
@@ -89,15 +89,23 @@ Parameter* ParameterList::getDSPParameter(long id) const
     return dynamic_cast<Parameter*>(getElement(id));
 }
 
+void ParameterList::addToDsp(Parameter* parameter)
+{
+    dspParameters.push_back(parameter);
+    if (parameter->isRamped())
+        rampedParameters.push_back(parameter);
+}
+
 void ParameterList::prepareParameters()
 {
-    for (Parameter* parameter : dspParameters)
+    // Only a ramped parameter has anything to take up or to check out.
+    for (Parameter* parameter : rampedParameters)
         parameter->prepare();
 }
 
 void ParameterList::checkOutBuffers(unsigned long frames, ParameterBufferList* buffers)
 {
-    for (Parameter* parameter : dspParameters)
+    for (Parameter* parameter : rampedParameters)
     {
         bool changed = false;
         if (float* block = parameter->checkoutValue(frames, &changed); block != nullptr && buffers != nullptr)

@@ -57,7 +57,9 @@ public:
 
 private:
     void place(unsigned long id, ParameterBase* element);
+    void addToDsp(Parameter* parameter);
 
     std::vector<std::unique_ptr<ParameterBase>> elements;
     std::vector<Parameter*> dspParameters;
+    std::vector<Parameter*> rampedParameters; // the DSP parameters with a ramper, in the same order
 };

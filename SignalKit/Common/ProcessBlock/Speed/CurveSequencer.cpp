@@ -2,9 +2,12 @@
 #include "SignalKit/Common/ProcessBlock/Speed/CurveSequencer.h"
 
 #include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
+#include "SignalKit/Common/Math/VectorClones.h"
+#include "SignalKit/Common/ProcessBlock/Speed/BlockValues.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -13,7 +16,16 @@ constexpr double pi = 3.14159265358979323846;
 // Clamps to 0..1; NaN becomes 0.
 float unitClamp(float value)
 {
-    return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    // Both comparisons always run: a loop using this has no branches and vectorises.
+    const float low = value > 0.0f ? value : 0.0f;
+    return low < 1.0f ? low : 1.0f;
+}
+
+// Clamps to 0..1 as std::clamp does (NaN stays NaN), without branches.
+double phaseClamp(double value)
+{
+    const double low = value < 0.0 ? 0.0 : value;
+    return 1.0 < low ? 1.0 : low;
 }
 
 // S-shaped 0..1 -> 0..1.
@@ -32,46 +44,108 @@ CurveSequencer::CurveSequencer(unsigned long length)
     setLength(length);
 }
 
-// Inline: it runs at every sample, and a call there would push the loop's running values out of
-// registers.
-inline float CurveSequencer::shapedValue(double p, float amountNow, float randomnessNow) const
+// The output at phase p (0..1) of a step's curve, between a start and an end value (0..1) scaled
+// by the amount towards the rest value `target`.
+inline float scaledCurve(float start, float end, double p, float amountNow, float target)
 {
-    float start = 0.0f;
-    float end = 0.0f;
-
-    if (stepPosition.load(std::memory_order_relaxed) < 0)
-    {
-        // Before the first step the output rests on the first step's value.
-        start = end = getStepValue(0);
-    }
-    else
-    {
-        const float a = currentRandomOffset * randomnessNow + currentStep.value;
-        const float towardsNext = nextStep.curve == 3 ? 1.0f : nextRandomOffset * randomnessNow + nextStep.value;
-        switch (currentStep.curve)
-        {
-        case 0: start = end = a; break;
-        case 1: start = a; end = towardsNext; break;
-        case 2: start = a; end = 1.0f; break;
-        case 3: start = 1.0f; end = a; break;
-        case 4:
-            start = a;
-            end = towardsNext;
-            p = ease(p);
-            break;
-        default: start = a; end = 0.0f; break;
-        }
-    }
-
-    const float target = getDefaultValue();
     const float scaledStart = target - (target - unitClamp(start)) * amountNow;
     const float scaledEnd = target - (target - unitClamp(end)) * amountNow;
     return static_cast<float>(scaledEnd * p + (1.0 - p) * scaledStart);
 }
 
+CurveSequencer::StepShape CurveSequencer::currentShape() const
+{
+    // A next step whose curve starts high is approached at 1 (0 x randomness + 1, exactly).
+    const bool nextStartsHigh = nextStep.curve == 3;
+    return {currentStep.curve,    currentStep.value,
+            nextStartsHigh ? 1.0f : nextStep.value, currentRandomOffset,
+            nextStartsHigh ? 0.0f : nextRandomOffset, getDefaultValue()};
+}
+
+template <int32_t Curve>
+SIGNALKIT_INLINE_INTO_CLONES inline float CurveSequencer::StepShape::atCurve(double p, float amountNow, float randomnessNow) const
+{
+    const float a = offset * randomnessNow + value;
+    const float towardsNext = nextOffset * randomnessNow + nextValue;
+    switch (Curve)
+    {
+    case 0: return scaledCurve(a, a, p, amountNow, target);
+    case 1: return scaledCurve(a, towardsNext, p, amountNow, target);
+    case 2: return scaledCurve(a, 1.0f, p, amountNow, target);
+    case 3: return scaledCurve(1.0f, a, p, amountNow, target);
+    case 4: return scaledCurve(a, towardsNext, ease(p), amountNow, target);
+    default: return scaledCurve(a, 0.0f, p, amountNow, target);
+    }
+}
+
+// Calls `play` with the step's curve as a compile-time constant (5 for any other curve).
+template <typename Play>
+SIGNALKIT_INLINE_INTO_CLONES inline auto CurveSequencer::StepShape::withCurve(Play&& play) const
+{
+    switch (curve)
+    {
+    case 0: return play(std::integral_constant<int32_t, 0>());
+    case 1: return play(std::integral_constant<int32_t, 1>());
+    case 2: return play(std::integral_constant<int32_t, 2>());
+    case 3: return play(std::integral_constant<int32_t, 3>());
+    case 4: return play(std::integral_constant<int32_t, 4>());
+    default: return play(std::integral_constant<int32_t, 5>());
+    }
+}
+
+inline float CurveSequencer::StepShape::at(double p, float amountNow, float randomnessNow) const
+{
+    return withCurve([&](auto curveConstant) { return atCurve<curveConstant>(p, amountNow, randomnessNow); });
+}
+
+// Inline: it runs at every sample, and a call there would push the loop's running values out of
+// registers.
+inline float CurveSequencer::shapedValue(double p, float amountNow, float randomnessNow) const
+{
+    // Before the first step the output rests on the first step's value.
+    if (stepPosition.load(std::memory_order_relaxed) < 0)
+        return scaledCurve(getStepValue(0), getStepValue(0), p, amountNow, getDefaultValue());
+    return currentShape().at(p, amountNow, randomnessNow);
+}
+
+SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beats, const float* amount, const float* randomnessBuffer,
+                                      float* out, unsigned long count, double stepsPerQuarterNow) const
+{
+    // Locals, so the compiler need not assume that writing an output changes the step; one loop
+    // per curve shape, free of branches.
+    const StepShape shape = currentShape();
+    const double counter = static_cast<double>(stepCounter);
+    const auto play = [&](auto curveConstant, auto hasAmount, auto hasRandomness) SIGNALKIT_INLINE_INTO_CLONES {
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            const double stepPhase = phaseClamp(beats[i] * stepsPerQuarterNow - counter);
+            const float amountNow = hasAmount ? unitClamp(amount[i]) : 1.0f;
+            const float randomnessNow = hasRandomness ? unitClamp(randomnessBuffer[i]) : 0.0f;
+            out[i] = shape.atCurve<curveConstant>(stepPhase, amountNow, randomnessNow);
+        }
+    };
+    shape.withCurve([&](auto curveConstant) SIGNALKIT_INLINE_INTO_CLONES {
+        if (amount != nullptr && randomnessBuffer != nullptr)
+            play(curveConstant, std::true_type(), std::true_type());
+        else
+            play(curveConstant, amount != nullptr, randomnessBuffer != nullptr);
+        return 0;
+    });
+    return count > 0 ? phaseClamp(beats[count - 1] * stepsPerQuarterNow - counter) : 0.0;
+}
+
 void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuffer, float* out,
                              unsigned long frames, unsigned long offset)
 {
+    if (frames > BeatRun::capacity)
+    {
+        // In pieces no longer than a beat run.
+        const auto after = [](float* buffer) { return buffer != nullptr ? buffer + BeatRun::capacity : nullptr; };
+        process(trigger, amount, randomnessBuffer, out, BeatRun::capacity, offset);
+        process(after(trigger), after(amount), after(randomnessBuffer), out + BeatRun::capacity,
+                frames - BeatRun::capacity, 0);
+        return;
+    }
     SignalProcessing::clear(out, frames);
     const double quarterPerSample = timeline.quarterNotesPerSample(sampleRate);
     const double stepsPerQuarterNow = getStepsPerQuarter();
@@ -90,7 +164,7 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     // memory for them at every sample. They are handed back to the members around the calls that
     // use the members (step changes and the free-running phase), which happen rarely or only in
     // free mode.
-    HostTimeline position = timeline;
+    const double* beats = beatRun.count(timeline.getBeatPosition(), quarterPerSample, frames);
     double free = freePhase;
     int64_t sinceStepChange = samplesSinceStepChange;
     float value = curveValue;
@@ -104,10 +178,31 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
         sinceStepChange = samplesSinceStepChange;
     };
 
+    const auto triggeredAt = [&](unsigned long i) { return trigger != nullptr && trigger[i] > 0.0f; };
     for (unsigned long i = 0; i < frames; ++i)
     {
-        const double beat = position.advance(quarterPerSample);
-        const bool triggered = trigger != nullptr && trigger[i] > 0.0f;
+        const double beat = beats[i];
+        const bool triggered = triggeredAt(i);
+        if (!triggered && isSyncedNow && !isContinuous && sinceStepChange >= smoothing &&
+            stepPosition.load(std::memory_order_relaxed) >= 0)
+        {
+            // Synced, inside a step and past its smoothing: up to the next trigger every sample
+            // follows from its beat alone, in one tight pass.
+            const unsigned long end =
+                trigger != nullptr ? i + 1 + firstPulse(trigger + i + 1, frames - i - 1) : frames;
+            const unsigned long count = end - i;
+            if (running)
+                for (unsigned long k = 0; k < count; ++k)
+                    free += quarterPerSample;
+            const double lastPhase = playSyncedStep(beats + i, amount != nullptr ? amount + i : nullptr,
+                                                    randomnessBuffer != nullptr ? randomnessBuffer + i : nullptr,
+                                                    out + i, count, stepsPerQuarterNow);
+            phase.store(lastPhase, std::memory_order_relaxed);
+            value = out[end - 1];
+            sinceStepChange += static_cast<int64_t>(count);
+            i = end - 1;
+            continue;
+        }
 
         if (isContinuous)
         {
@@ -171,7 +266,8 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
         ++sinceStepChange;
     }
     handOver();
-    timeline = position;
+    if (frames > 0)
+        timeline.setBeatPosition(beats[frames - 1]);
 
     if (bipolar.load(std::memory_order_relaxed))
         SignalProcessing::mul_s_add_s(out, 2.0f, -1.0f, out, frames);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SignalKit/Common/ProcessBlock/Speed/Sequencer.h"
+#include "SignalKit/Common/ProcessBlock/Sync/BeatRun.h"
 
 #include <atomic>
 #include <cstdint>
@@ -66,10 +67,33 @@ public:
     // the caller, used on the audio thread only). Null turns sharing off.
     void setSharedStepPointer(int32_t* position) { sharedStepPointer = position; }
     void setSharedPosition(bool isShared) { sharedPosition = isShared; }
+    // Counts the synced beat positions with blocks that follow the same timeline (null: alone).
+    void shareBeatRun(BeatRun* run) { beatRun.useShared(run); }
 
 private:
+    // The current step's curve as the output follows it.
+    struct StepShape
+    {
+        int32_t curve;
+        float value;
+        float nextValue;     // where the curve heads
+        float offset;        // the random offsets of this step and the next
+        float nextOffset;
+        float target;        // the rest value the amount scales towards
+        // The output at phase p (0..1).
+        float at(double p, float amountNow, float randomnessNow) const;
+        template <int32_t Curve>
+        float atCurve(double p, float amountNow, float randomnessNow) const;
+        template <typename Play>
+        auto withCurve(Play&& play) const;
+    };
+    StepShape currentShape() const;
+
     // The output at phase p (0..1) of the current step.
     float shapedValue(double p, float amountNow, float randomnessNow) const;
+    // `count` samples of a synced step without a trigger; returns the phase of the last.
+    double playSyncedStep(const double* beats, const float* amount, const float* randomnessBuffer, float* out,
+                          unsigned long count, double stepsPerQuarterNow) const;
     void advanceFreePhase(double quarterPerSample, double stepsPerQuarterNow, bool isLooping);
     void triggerFree();
     // Synced: moves to the step under `beat` and starts it.
@@ -83,6 +107,7 @@ private:
     std::atomic<bool> loop{true};
     bool sharedPosition = true;
     int32_t* sharedStepPointer = nullptr;
+    BeatRun beatRun;
 
     SequenceStep nextStep;
     SequenceStep currentStep;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Speed/SlowDown.h"
 
+#include "SignalKit/Common/Math/VectorClones.h"
 #include "SignalKit/Common/ProcessBlock/Speed/BlockValues.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ SlowDown::~SlowDown() = default;
 
 void SlowDown::init(int channels, double newSampleRate)
 {
+    ++blockCount;
     const bool rateUsable = std::isfinite(newSampleRate) && newSampleRate >= minSampleRate &&
                             newSampleRate <= maxSampleRate;
     // An unusable rate is not kept, so no length is ever computed from it.
@@ -53,6 +55,7 @@ void SlowDown::init(int channels, double newSampleRate)
     wasPlaying = false;
     active = false;
     resyncRequested = false;
+    restingFrames = 0;
     restartOffset = 0;
     hostJumps.reset();
 
@@ -82,6 +85,7 @@ void SlowDown::setStepPerQuarter(double steps)
 {
     if (!(std::isfinite(steps) && steps > 0.0) || steps == stepsPerQuarter)
         return;
+    ++blockCount;
     stepsPerQuarter = steps;
     if (!quantize)
         resyncRequested = true;
@@ -91,6 +95,7 @@ void SlowDown::setFadeDuration(float milliseconds)
 {
     if (!std::isfinite(milliseconds))
         return;
+    ++blockCount;
     fadeDuration = std::max(0.0f, milliseconds);
     fadeSamples = static_cast<int64_t>(std::floor(fadeDuration * 0.001f * sampleRate));
 }
@@ -103,6 +108,7 @@ const SlowDown::ChannelState* SlowDown::getChannelState(unsigned long channel) c
 void SlowDown::processContext(const float* trigger, MusicalContextStruct context,
                               TransportStateStruct transport, unsigned long frames, unsigned long offset)
 {
+    ++blockCount;
     frames = std::min(frames, maxFrames);
     restartOffset = static_cast<int64_t>(frames);
     if (frames == 0)
@@ -122,16 +128,7 @@ void SlowDown::processContext(const float* trigger, MusicalContextStruct context
     if (playing)
     {
         if (trigger != nullptr)
-        {
-            for (unsigned long i = 0; i < frames; ++i)
-            {
-                if (trigger[i] > 0.0f)
-                {
-                    restartOffset = static_cast<int64_t>(i);
-                    break;
-                }
-            }
-        }
+            restartOffset = static_cast<int64_t>(firstPulse(trigger, frames));
         // A jump (the host cycles or seeks) realigns the heads as a transport start does, but with
         // a crossfade. Not when a pulse restarts the loop on the beat within the crossfade: the
         // restart would cut the heard head off before it faded out.
@@ -192,11 +189,20 @@ void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
         wetEnvelope[i] = std::clamp(fadeStartWet + movement, 0.0f, 1.0f);
         dryEnvelope[i] = std::clamp(fadeStartDry - movement, 0.0f, 1.0f);
     }
-    for (unsigned long i = fadeLength; i < frames; ++i)
+    // At rest the envelopes keep their values from block to block: they are written only when
+    // they held something else or fewer samples.
+    const bool atRest = fadeLength == 0 && restingTarget == target && restingFrames >= frames;
+    if (!atRest)
     {
-        wetEnvelope[i] = target;
-        dryEnvelope[i] = 1.0f - target;
+        for (unsigned long i = fadeLength; i < frames; ++i)
+        {
+            wetEnvelope[i] = target;
+            dryEnvelope[i] = 1.0f - target;
+        }
+        restingTarget = target;
+        restingFrames = fadeLength == 0 ? frames : 0;
     }
+    wetThroughout = fadeLength == 0 && playing;
     transportFadePosition += static_cast<int64_t>(fadeLength);
     lastWetGain = wetEnvelope[frames - 1];
     lastDryGain = dryEnvelope[frames - 1];
@@ -256,7 +262,7 @@ void SlowDown::process(float* buffer, unsigned long frames, unsigned long channe
         publish(state);
 }
 
-void SlowDown::write(const float* buffer, ChannelState& state, unsigned long frames)
+SIGNALKIT_VECTOR_CLONES void SlowDown::write(const float* buffer, ChannelState& state, unsigned long frames)
 {
     const int64_t ring = static_cast<int64_t>(ringLength);
     int64_t writeIndex = state.writeIndex;
@@ -342,18 +348,49 @@ unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) 
 
 void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
 {
+    if (planFits(state, frames, parameters))
+        static_cast<Heads&>(state) = plan.after;
+    else
+        makePlan(state, frames, parameters);
+    playPlan(buffer, state.ring.data);
+}
+
+bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const
+{
+    if (plan.block != blockCount || plan.frames != frames || !heads.sameAs(plan.before))
+        return false;
+    const bool speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
+    if (speedsGiven != plan.speedsGiven)
+        return false;
+    if (!speedsGiven)
+        return std::memcmp(&parameters.speed, &plan.requestedSpeed, sizeof(float)) == 0;
+    return std::memcmp(parameters.speedBuffer, plan.requested.data, frames * sizeof(float)) == 0;
+}
+
+void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
+{
+    plan.block = blockCount;
+    plan.frames = frames;
+    plan.before = state;
+    plan.speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
+    plan.requestedSpeed = parameters.speed;
+    if (plan.speedsGiven)
+        std::copy(parameters.speedBuffer, parameters.speedBuffer + frames, plan.requested.data);
+    plan.pieceCount = 0;
+
     unsigned long restart = pulseRestart(state, frames);
     if (wasPlaying)
     {
         state.longestLoop = std::max(state.longestLoop, loopLength);
         restart = std::min(restart, forcedRestart(state, frames, parameters));
     }
-    processRead(buffer, state, 0, restart, parameters);
+    planPiece(state, 0, restart, parameters);
     if (restart < frames)
     {
         restartLoop(state, frames, restart);
-        processRead(buffer, state, restart, frames - restart, parameters);
+        planPiece(state, restart, frames - restart, parameters);
     }
+    plan.after = state;
 }
 
 void SlowDown::fadeOutHeardHead(ChannelState& state) const
@@ -371,7 +408,7 @@ void SlowDown::restartLoop(ChannelState& state, unsigned long frames, unsigned l
     // The heard head fades out while the new one starts at "now": the ring index just before
     // input sample `at` of the block, which is already written. A head placed at "now" that has
     // read nothing yet has nothing to fade out: it starts over where it was, reading the input
-    // sample itself first (see processRead).
+    // sample itself first (see planPiece).
     if (!state.headAtNow)
         fadeOutHeardHead(state);
     state.restartDue = false;
@@ -391,7 +428,7 @@ double SlowDown::wrapSlowly(double position) const
     return position >= 0.0 && position < ring ? position : 0.0; // also catches NaN
 }
 
-void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
+SIGNALKIT_VECTOR_CLONES void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
                            double* positions)
 {
     if (count == 0)
@@ -440,11 +477,9 @@ void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long 
     head.steps = steps;
 }
 
-void SlowDown::readRing(const float* ring, const double* headPositions, unsigned long count, float* output)
+SIGNALKIT_VECTOR_CLONES void SlowDown::locate(const double* headPositions, unsigned long count, int32_t* index, float* fraction) const
 {
     const double length = double(ringLength);
-    int32_t* index = indices.data;
-    float* fraction = fractions.data;
 
     // Positions normally lie within two ring lengths of the ring's start, and the ring index is
     // then wrapped once, in integers (a select, so the loop vectorises). A head never moves
@@ -473,17 +508,10 @@ void SlowDown::readRing(const float* ring, const double* headPositions, unsigned
             fraction[i] = static_cast<float>(position - double(whole));
         }
     }
-    // Linear interpolation; ring[length] repeats ring[0], so the last sample's neighbour is the first.
-    for (unsigned long i = 0; i < count; ++i)
-    {
-        const float a = ring[index[i]];
-        const float b = ring[index[i] + 1];
-        output[i] = a + fraction[i] * (b - a);
-    }
 }
 
-void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long start, unsigned long count,
-                           const SlowDownParameters& parameters)
+SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned long start, unsigned long count,
+                         const SlowDownParameters& parameters)
 {
     if (count == 0)
         return;
@@ -503,31 +531,32 @@ void SlowDown::processRead(float* buffer, ChannelState& state, unsigned long sta
         state.headAtNow = false;
     }
 
-    float* output = readOutput.data + start;
     advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
-    readRing(state.ring.data, positions.data, count, output);
+    locate(positions.data, count, plan.index.data + start, plan.fraction.data + start);
+    float* gain = plan.gain.data + start;
+    int quiet = 0; // a speed below the low-speed fade's start
     for (unsigned long i = 0; i < count; ++i)
-        output[i] *= lowSpeedGain(speed[i]);
+    {
+        gain[i] = lowSpeedGain(speed[i]);
+        quiet |= gain[i] < 1.0f ? 1 : 0;
+    }
     state.speed = speed[count - 1];
 
-    processCrossfade(output, state, count);
-
-    const float* wet = wetEnvelope.data + start;
-    const float* dry = dryEnvelope.data + start;
-    float* block = buffer + start;
-    for (unsigned long i = 0; i < count; ++i)
-        block[i] = output[i] * wet[i] + block[i] * dry[i];
+    ReadPlan::Piece& piece = plan.pieces[plan.pieceCount++];
+    piece = ReadPlan::Piece{start, count, 0, 0.0f, quiet == 0};
+    planCrossfade(state, piece);
 
     if (wasPlaying)
         state.loopPosition += static_cast<int64_t>(count);
 }
 
-void SlowDown::processCrossfade(float* output, ChannelState& state, unsigned long count)
+void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece)
 {
     // The length the crossfade was given when it started: a new fade size or tempo applies to
     // the next one, as changing it midway would make the gains jump.
     const int64_t window = state.fadeWindow;
     const int64_t position = state.fadePosition;
+    const auto count = static_cast<int64_t>(piece.count);
     if (window <= 0 || position >= window)
     {
         // No jump in progress: the old head follows the heard one, ready for the next jump.
@@ -538,24 +567,88 @@ void SlowDown::processCrossfade(float* output, ChannelState& state, unsigned lon
     else
     {
         // The new head fades in along p/X while the old one goes on at its speed and fades out.
-        const unsigned long fadeCount =
-            static_cast<unsigned long>(std::min<int64_t>(int64_t(count), window - position));
+        piece.fadeCount = static_cast<unsigned long>(std::min<int64_t>(count, window - position));
         const float oldSpeed = sanitizeSpeed(state.previousSpeed);
-        std::fill(speeds.data, speeds.data + fadeCount, oldSpeed);
-        advanceHead(state.oldReadOffset, speeds.data, fadeCount, double(state.oldLoopStart), positions.data);
-        readRing(state.ring.data, positions.data, fadeCount, oldOutput.data);
+        std::fill(speeds.data, speeds.data + piece.fadeCount, oldSpeed);
+        advanceHead(state.oldReadOffset, speeds.data, piece.fadeCount, double(state.oldLoopStart), positions.data);
+        locate(positions.data, piece.fadeCount, plan.oldIndex.data + piece.start, plan.oldFraction.data + piece.start);
 
-        const float oldGain = lowSpeedGain(oldSpeed);
+        piece.oldGain = lowSpeedGain(oldSpeed);
         const float inverseWindow = 1.0f / static_cast<float>(window);
+        float* fadeIn = plan.fadeIn.data + piece.start;
+        for (unsigned long i = 0; i < piece.fadeCount; ++i)
+            fadeIn[i] = std::clamp(static_cast<float>(position + int64_t(i)) * inverseWindow, 0.0f, 1.0f);
+        state.oldLoopPosition += static_cast<int64_t>(piece.fadeCount);
+    }
+    if (state.fadePosition < INT64_MAX - count)
+        state.fadePosition += count;
+}
+
+namespace
+{
+// Linear interpolation; ring[length] repeats ring[0], so the last sample's neighbour is the first.
+inline float interpolate(const float* ring, int32_t index, float fraction)
+{
+    const float a = ring[index];
+    const float b = ring[index + 1];
+    return a + fraction * (b - a);
+}
+} // namespace
+
+SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring) const
+{
+    for (int p = 0; p < plan.pieceCount; ++p)
+    {
+        // Locals and restrict pointers: the block is written at every sample, and the compiler
+        // may then assume that no plan value or count changes with it, so the loops vectorise.
+        const ReadPlan::Piece piece = plan.pieces[p];
+        const int32_t* __restrict index = plan.index.data + piece.start;
+        const float* __restrict fraction = plan.fraction.data + piece.start;
+        const float* __restrict gain = plan.gain.data + piece.start;
+        const int32_t* __restrict oldIndex = plan.oldIndex.data + piece.start;
+        const float* __restrict oldFraction = plan.oldFraction.data + piece.start;
+        const float* __restrict fadeIn = plan.fadeIn.data + piece.start;
+        const float* __restrict wet = wetEnvelope.data + piece.start;
+        const float* __restrict dry = dryEnvelope.data + piece.start;
+        const float* __restrict samples = ring;
+        float* __restrict block = buffer + piece.start;
+        const float oldGain = piece.oldGain;
+        const unsigned long fadeCount = piece.fadeCount;
+        const unsigned long count = piece.count;
         for (unsigned long i = 0; i < fadeCount; ++i)
         {
-            const float fadeIn = std::clamp(static_cast<float>(position + int64_t(i)) * inverseWindow, 0.0f, 1.0f);
-            output[i] = output[i] * fadeIn + oldOutput[i] * oldGain * (1.0f - fadeIn);
+            const float heard = interpolate(samples, index[i], fraction[i]) * gain[i];
+            const float old = interpolate(samples, oldIndex[i], oldFraction[i]);
+            const float output = heard * fadeIn[i] + old * oldGain * (1.0f - fadeIn[i]);
+            block[i] = output * wet[i] + block[i] * dry[i];
         }
-        state.oldLoopPosition += static_cast<int64_t>(fadeCount);
+        // Fully wet, the block is the playback itself (x * 1 + y * 0 is x, but for the sign of a
+        // zero), so the envelopes need not be read; at full gain (x * 1 is x) neither are gains.
+        if (wetThroughout && piece.fullGain)
+            for (unsigned long i = fadeCount; i < count; ++i)
+                block[i] = interpolate(samples, index[i], fraction[i]);
+        else if (wetThroughout)
+            for (unsigned long i = fadeCount; i < count; ++i)
+                block[i] = interpolate(samples, index[i], fraction[i]) * gain[i];
+        else
+            for (unsigned long i = fadeCount; i < count; ++i)
+                block[i] = interpolate(samples, index[i], fraction[i]) * gain[i] * wet[i] + block[i] * dry[i];
     }
-    if (state.fadePosition < INT64_MAX - int64_t(count))
-        state.fadePosition += static_cast<int64_t>(count);
+}
+
+bool SlowDown::Heads::sameAs(const Heads& other) const
+{
+    const auto bits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    const auto sameOffset = [&](const HeadOffset& a, const HeadOffset& b) {
+        return bits(a.anchor, b.anchor) && bits(a.speed, b.speed) && a.steps == b.steps;
+    };
+    return writeIndex == other.writeIndex && loopPosition == other.loopPosition &&
+           oldLoopPosition == other.oldLoopPosition && sameOffset(readOffset, other.readOffset) &&
+           sameOffset(oldReadOffset, other.oldReadOffset) && loopStart == other.loopStart &&
+           oldLoopStart == other.oldLoopStart && bits(speed, other.speed) &&
+           bits(previousSpeed, other.previousSpeed) && fadePosition == other.fadePosition &&
+           fadeWindow == other.fadeWindow && headAtNow == other.headAtNow && restartDue == other.restartDue &&
+           longestLoop == other.longestLoop;
 }
 
 void SlowDown::publish(const ChannelState& state)

@@ -66,15 +66,11 @@ public:
         }
     };
 
-    // The state of one channel: its ring and the two read heads (the current one and the one
-    // that fades out after a jump).
-    struct ChannelState
+    // Where a channel's two read heads stand (the current one and the one that fades out after a
+    // jump): everything of its state but the recorded audio. Every channel's heads move alike,
+    // so the reading that one channel works out for a block serves the others.
+    struct Heads
     {
-        explicit ChannelState(uint64_t ringLength);
-
-        // ringLength samples and one more that repeats the first, so that interpolation across
-        // the wrap point reads two neighbours without a check.
-        Buffer<float> ring;
         int64_t writeIndex = 0;
         int64_t loopPosition = 0;       // samples played since the loop started
         int64_t oldLoopPosition = 0;
@@ -89,6 +85,19 @@ public:
         bool headAtNow = false;         // the head was just placed at "now" and has read nothing yet
         bool restartDue = false;        // a pulse's restart waits for a crossfade to end
         int64_t longestLoop = 0;        // the longest loop length in force since the loop started
+
+        // Equal in every bit, so that reading from either gives the same samples.
+        bool sameAs(const Heads& other) const;
+    };
+
+    // The state of one channel: its ring and its heads.
+    struct ChannelState : Heads
+    {
+        explicit ChannelState(uint64_t ringLength);
+
+        // ringLength samples and one more that repeats the first, so that interpolation across
+        // the wrap point reads two neighbours without a check.
+        Buffer<float> ring;
     };
 
     SlowDown();
@@ -141,14 +150,51 @@ public:
 
 private:
     void write(const float* buffer, ChannelState& state, unsigned long frames);
+    // A block's reading as worked out from one channel's heads: where each sample reads the ring
+    // and at what gain, and how the fading head mixes in. Each piece is a run of samples between
+    // loop restarts (at most one restart a block).
+    struct ReadPlan
+    {
+        struct Piece
+        {
+            unsigned long start = 0;
+            unsigned long count = 0;
+            unsigned long fadeCount = 0; // its first samples that mix in the fading head
+            float oldGain = 0.0f;        // the fading head's gain
+            bool fullGain = false;       // the heard head's gain is 1 throughout
+        };
+
+        uint64_t block = 0; // the processContext call it was made for (0: none)
+        unsigned long frames = 0;
+        Heads before;
+        Heads after;
+        bool speedsGiven = false; // per sample in `requested`, or the one value requestedSpeed
+        float requestedSpeed = 0.0f;
+        Buffer<float> requested{maxFrames};
+        Piece pieces[2];
+        int pieceCount = 0;
+        Buffer<int32_t> index{maxFrames};
+        Buffer<float> fraction{maxFrames};
+        Buffer<float> gain{maxFrames};
+        Buffer<int32_t> oldIndex{maxFrames};
+        Buffer<float> oldFraction{maxFrames};
+        Buffer<float> fadeIn{maxFrames};
+    };
+
     void read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters);
+    // Whether the plan was made for this block from heads equal to these, with the same speeds.
+    bool planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const;
+    // Works out the block's reading from the channel's heads and moves them on.
+    void makePlan(ChannelState& state, unsigned long frames, const SlowDownParameters& parameters);
+    void planPiece(ChannelState& state, unsigned long start, unsigned long count,
+                   const SlowDownParameters& parameters);
+    void planCrossfade(ChannelState& state, ReadPlan::Piece& piece);
+    // The planned reading of a channel's ring, mixed into its block by the transport envelopes.
+    void playPlan(float* buffer, const float* ring) const;
     // The heard head becomes the old one, which goes on at its speed and fades out over a
     // crossfade starting now.
     void fadeOutHeardHead(ChannelState& state) const;
     void restartLoop(ChannelState& state, unsigned long frames, unsigned long at);
-    void processRead(float* buffer, ChannelState& state, unsigned long start, unsigned long count,
-                     const SlowDownParameters& parameters);
-    void processCrossfade(float* output, ChannelState& state, unsigned long count);
     void computeTransportEnvelopes(bool playing, unsigned long frames);
     bool hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset);
     void alignHeads(unsigned long offset, bool continuePlayback);
@@ -170,8 +216,8 @@ private:
     // Positions (loop start + offset) of a head after each of `count` steps at `speeds`.
     static void advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
                             double* positions);
-    // The ring read at the positions with linear interpolation, wrapped into the ring.
-    void readRing(const float* ring, const double* positions, unsigned long count, float* output);
+    // The ring samples and interpolation fractions of the positions, wrapped into the ring.
+    void locate(const double* positions, unsigned long count, int32_t* index, float* fraction) const;
     double wrapSlowly(double position) const;
 
     std::vector<std::unique_ptr<ChannelState>> channelStates;
@@ -189,6 +235,10 @@ private:
     float fadeStartWet = 1.0f;
     float fadeStartDry = 0.0f;
     int64_t transportFadePosition = INT64_MAX;
+    // The envelopes hold the resting gains (wet restingTarget) in their first restingFrames.
+    float restingTarget = -1.0f;
+    unsigned long restingFrames = 0;
+    bool wetThroughout = false; // the block's wet envelope is 1 and its dry one 0 throughout
     bool wasPlaying = false;
     bool active = false;
     int64_t restartOffset = 0;
@@ -197,12 +247,11 @@ private:
     HostJumpDetector hostJumps;
     double previousHostBeat = 0.0; // the position the host gave last
 
-    Buffer<float> readOutput{maxFrames};
-    Buffer<float> oldOutput{maxFrames};
     Buffer<float> speeds{maxFrames};
     Buffer<double> positions{maxFrames};
-    Buffer<int32_t> indices{maxFrames};
-    Buffer<float> fractions{maxFrames};
+    ReadPlan plan;
+    // Counts processContext calls and setting changes: a plan serves the block it was made for.
+    uint64_t blockCount = 1;
     Buffer<float> wetEnvelope{maxFrames};
     Buffer<float> dryEnvelope{maxFrames};
 

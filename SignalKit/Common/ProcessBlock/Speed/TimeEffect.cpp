@@ -56,15 +56,10 @@ unsigned long TimeEffect::applyPendingChanges(unsigned long frames)
     checkResync();
     if (!loopPending && !factorPending)
         return frames;
-    for (unsigned long i = 0; i < frames; ++i)
-    {
-        if (pulseBuffer[i] > 0.0f)
-        {
-            applyPendingNow();
-            return i;
-        }
-    }
-    return frames;
+    const unsigned long pulse = firstPulse(pulseBuffer.data, frames);
+    if (pulse < frames)
+        applyPendingNow();
+    return pulse;
 }
 
 void TimeEffect::applyPendingNow()

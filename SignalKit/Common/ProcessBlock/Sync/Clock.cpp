@@ -69,16 +69,22 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     const double swingLimit = 0.95 * static_cast<double>(period);
 
     // Where the block starts inside a pulse period, in samples; the call's offset is added so
-    // that a block processed in two calls sees the same periods as in one.
-    const double blockStartSample = std::trunc(timeline.getBeatPosition() * samplesPerBeat);
-    const auto startInPeriod = static_cast<int64_t>(std::fmod(blockStartSample, static_cast<double>(period)));
-    const int64_t firstInPeriod = floorMod<int64_t>(startInPeriod + static_cast<int64_t>(offset % period), period);
+    // that a block processed in two calls sees the same periods as in one. Only the swing waits
+    // on it: without swing it is neither computed nor counted.
+    const bool swung = swingAmount > 0.0;
+    int64_t firstInPeriod = 0;
+    if (swung)
+    {
+        const double blockStartSample = std::trunc(timeline.getBeatPosition() * samplesPerBeat);
+        const auto startInPeriod = static_cast<int64_t>(std::fmod(blockStartSample, static_cast<double>(period)));
+        firstInPeriod = floorMod<int64_t>(startInPeriod + static_cast<int64_t>(offset % period), period);
+    }
 
     timeline.skip(offset, quarterPerSample);
 
-    // The loop works on local copies, so the running beat position and the detection state stay
-    // in registers rather than going through memory at every sample.
-    HostTimeline position = timeline;
+    // The loop works on local copies, so the detection state stays in registers rather than
+    // going through memory at every sample.
+    double position = timeline.getBeatPosition();
     int64_t lastIndex = lastGridIndex;
     bool due = armed;
     // Grid positions in [stepStart, stepEnd) floor to lastIndex, so most samples are settled by
@@ -94,38 +100,59 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     };
     setStepRange(lastIndex);
     int64_t inPeriod = firstInPeriod;
-    for (unsigned long i = 0; i < frames; ++i, inPeriod = inPeriod + 1 == period ? 0 : inPeriod + 1)
+    for (unsigned long done = 0; done < frames;)
     {
-        const double gridPosition = grid * position.advance(quarterPerSample);
-        if (!(gridPosition >= stepStart && gridPosition < stepEnd))
+        const unsigned long count = std::min(frames - done, BeatRun::capacity);
+        const double* beat = beats.count(position, quarterPerSample, count);
+        for (unsigned long k = 0; k < count; ++k, inPeriod = swung && inPeriod + 1 < period ? inPeriod + 1 : 0)
         {
-            const int64_t gridIndex = floorToInt64(gridPosition);
-            if (gridIndex != lastIndex)
+            const double gridPosition = grid * beat[k];
+            if (!(gridPosition >= stepStart && gridPosition < stepEnd))
             {
-                if (floorMod(gridIndex, gridStepsPerPulse) == phaseStep)
-                    due = true;
-                lastIndex = gridIndex;
-                setStepRange(lastIndex);
+                const int64_t gridIndex = floorToInt64(gridPosition);
+                if (gridIndex != lastIndex)
+                {
+                    if (floorMod(gridIndex, gridStepsPerPulse) == phaseStep)
+                        due = true;
+                    lastIndex = gridIndex;
+                    setStepRange(lastIndex);
+                }
             }
-        }
-        if (!due)
-            continue;
-        const int64_t gridIndex = lastIndex;
-
-        // Every second pulse (odd pulse index) waits for the swing, but never into the last
-        // 5 % of its period.
-        const int64_t pulseIndex = (gridIndex - floorMod(gridIndex, gridStepsPerPulse)) / gridStepsPerPulse;
-        if (floorMod<int64_t>(pulseIndex, 2) == 1 && swingAmount > 0.0)
-        {
-            if (inPeriod < swingWait || static_cast<double>(inPeriod) >= swingLimit)
+            else if (!due)
+            {
+                // Inside the grid step with nothing due: nothing happens until the step ends.
+                // Positions only grow, so the samples before the first one past the step all lie
+                // in it; they are skipped at once.
+                const double* next = std::partition_point(
+                    beat + k + 1, beat + count, [&](double position) { return grid * position < stepEnd; });
+                const auto skipped = static_cast<unsigned long>(next - (beat + k + 1));
+                if (swung)
+                    inPeriod = (inPeriod + static_cast<int64_t>(skipped)) % period;
+                k += skipped;
                 continue;
-        }
+            }
+            if (!due)
+                continue;
+            const int64_t gridIndex = lastIndex;
 
-        due = false;
-        if (playing)
-            out[i] = getSignal() ? 1.0f : 0.0f;
+            // Every second pulse (odd pulse index) waits for the swing, but never into the last
+            // 5 % of its period.
+            if (swung)
+            {
+                const int64_t pulseIndex = (gridIndex - floorMod(gridIndex, gridStepsPerPulse)) / gridStepsPerPulse;
+                if (floorMod<int64_t>(pulseIndex, 2) == 1 &&
+                    (inPeriod < swingWait || static_cast<double>(inPeriod) >= swingLimit))
+                    continue;
+            }
+
+            due = false;
+            if (playing)
+                out[done + k] = getSignal() ? 1.0f : 0.0f;
+        }
+        position = beat[count - 1];
+        done += count;
     }
-    timeline = position;
+    timeline.setBeatPosition(position);
     lastGridIndex = lastIndex;
     armed = due;
 }

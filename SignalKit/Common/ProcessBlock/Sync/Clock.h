@@ -4,6 +4,7 @@
 #include "SignalKit/Common/Math/RandomGenerator.h"
 #include "SignalKit/Common/MusicalContextStruct.h"
 #include "SignalKit/Common/ProcessBlock/ProcessBlock.h"
+#include "SignalKit/Common/ProcessBlock/Sync/BeatRun.h"
 #include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
 
 #include <atomic>
@@ -63,6 +64,8 @@ public:
 
     // Makes the probability test repeatable.
     void seedRandomGenerator(uint64_t seed) { random.seed(seed); }
+    // Counts the synced beat positions with blocks that follow the same timeline (null: alone).
+    void shareBeatRun(BeatRun* run) { beats.useShared(run); }
 
     static constexpr int64_t maxGridResolution = 1000000;
     static constexpr double minPulsesPerQuarter = 1.0e-3;
@@ -87,6 +90,7 @@ private:
     std::atomic<int64_t> phase{0};
 
     HostTimeline timeline;
+    BeatRun beats;
     bool playing = false;
     int64_t lastGridIndex = noGridIndex;
     int64_t freeCounter = 0;     // samples since the last free-mode pulse

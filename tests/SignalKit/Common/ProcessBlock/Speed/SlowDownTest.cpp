@@ -839,3 +839,59 @@ TEST(SlowDownTest, ALoopRestartsOnItsOwnOnlyWhenItsPulseFailsToCome)
         }
     }
 }
+
+// The reading a block works out from the first channel's heads serves every channel whose heads
+// stand alike: two channels processed by one engine sound exactly as each alone in an engine of
+// its own, through pulses, crossfades and speed changes; with other speeds on the second
+// channel nothing is shared.
+TEST(SlowDownTest, EachChannelPlaysAsItWouldAlone)
+{
+    constexpr unsigned long total = 44100;
+    const std::vector<float> pulses = pulsesEvery(total, 3000, 700);
+    std::vector<float> rising(total);
+    std::vector<float> falling(total);
+    for (unsigned long i = 0; i < total; ++i)
+    {
+        rising[i] = 0.2f + 0.8f * float(i % 5000) / 5000.0f;
+        falling[i] = 1.0f - 0.9f * float(i % 3700) / 3700.0f;
+    }
+    std::vector<float> inputs[2] = {std::vector<float>(total), std::vector<float>(total)};
+    for (unsigned long i = 0; i < total; ++i)
+    {
+        inputs[0][i] = std::sin(0.01f * float(i));
+        inputs[1][i] = 0.5f * std::sin(0.037f * float(i)) + 0.1f;
+    }
+
+    for (bool sameSpeeds : {true, false})
+    {
+        const std::vector<float>* speeds[2] = {&rising, sameSpeeds ? &rising : &falling};
+        SlowDown together;
+        together.bufferSeconds = 4;
+        together.init(2, 44100.0);
+        SlowDown alone[2];
+        for (SlowDown& engine : alone)
+            prepare(engine, 44100.0);
+        std::vector<float> outputs[2] = {inputs[0], inputs[1]};
+        std::vector<float> alonesOutputs[2] = {inputs[0], inputs[1]};
+
+        testsupport::HostBlocks blocks;
+        blocks.sampleRate = 44100.0;
+        blocks.blockSize = 300;
+        blocks.forEachBlock(total, [&](unsigned long start, unsigned long frames, MusicalContextStruct context,
+                                       const TransportStateStruct& transport) {
+            together.processContext(pulses.data() + start, context, transport, frames, 0);
+            for (unsigned long channel = 0; channel < 2; ++channel)
+            {
+                SlowDownParameters parameters;
+                parameters.speedBuffer = speeds[channel]->data() + start;
+                parameters.useBuffer = true;
+                together.process(outputs[channel].data() + start, frames, channel, parameters);
+                alone[channel].processContext(pulses.data() + start, context, transport, frames, 0);
+                alone[channel].process(alonesOutputs[channel].data() + start, frames, 0, parameters);
+            }
+        });
+        for (unsigned long channel = 0; channel < 2; ++channel)
+            EXPECT_EQ(outputs[channel], alonesOutputs[channel])
+                << "channel " << channel << (sameSpeeds ? ", same speeds" : ", other speeds");
+    }
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "effect/DSP/RuvuReduzazParameterList.h"
+
+#include <vector>
+
+// The settings the benchmarks run the effect with, as (parameter id, value) pairs in the kernel's
+// units: every effect on at full wet, the band filter on, a half-bar loop, the time-stop slowed
+// and a sequence of varied steps, so that every part of the kernel works. One effect alone is the
+// same with the other two switched off.
+namespace EffectSettings
+{
+struct Setting
+{
+    unsigned long id;
+    float value;
+};
+
+enum class Effects
+{
+    all,
+    slowDownOnly,
+    sequencerOnly,
+    timeStopOnly,
+};
+
+inline std::vector<Setting> forEffects(Effects effects)
+{
+    namespace Id = RuvuReduzazParameterId;
+    std::vector<Setting> settings{
+        {Id::SlowDownFilterOnOff, 1.0f},
+        {Id::SlowDownLoopSize, 4.0f}, // half a bar
+        {Id::TimeStopSpeed, 0.7f},
+    };
+    for (unsigned long step = 0; step < Id::stepCount; ++step)
+        settings.push_back({Id::stepValue(step), 0.3f + 0.7f * float(step % 5) / 4.0f});
+    settings.push_back({Id::SlowDownOnOff, effects == Effects::all || effects == Effects::slowDownOnly ? 1.0f : 0.0f});
+    settings.push_back({Id::SequencerOnOff, effects == Effects::all || effects == Effects::sequencerOnly ? 1.0f : 0.0f});
+    settings.push_back({Id::TimeStopOnOff, effects == Effects::all || effects == Effects::timeStopOnly ? 1.0f : 0.0f});
+    return settings;
+}
+} // namespace EffectSettings
