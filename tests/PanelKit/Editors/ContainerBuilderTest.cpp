@@ -5,20 +5,30 @@
 #include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/UI/Controls/ControlTestProcessor.h"
 #include "PanelKit/UI/Controls/CurveSequencer/CurveSequencerContainer.h"
+#include "PanelKit/UI/Controls/DropdownList/DropdownListContainer.h"
+#include "PanelKit/UI/Controls/Firefly/FireflyViewContainer.h"
+#include "PanelKit/UI/Controls/Granulizer/GranulizerViewContainer.h"
 #include "PanelKit/UI/Controls/Knob/KnobContainer.h"
+#include "PanelKit/UI/Controls/Knob/WaveformKnobContainer.h"
+#include "PanelKit/UI/Controls/Meters/LEDContainer.h"
 #include "PanelKit/UI/Controls/Meters/PeakMeterContainer.h"
+#include "PanelKit/UI/Controls/MutableContainer/MutableContainer.h"
 #include "PanelKit/UI/Controls/OnOff/OnOffContainer.h"
+#include "PanelKit/UI/Controls/Oscilloscopes/MultiOscilloscopeContainer.h"
+#include "PanelKit/UI/Controls/Phaser/PhaserViewContainer.h"
 #include "PanelKit/UI/Controls/Radio/RadioContainer.h"
+#include "PanelKit/UI/Controls/Sample/SampleViewContainer.h"
 #include "PanelKit/UI/Controls/Slider/DoubleSliderContainer.h"
 #include "PanelKit/UI/Controls/Slider/ReverseSlider.h"
 #include "PanelKit/UI/Controls/Slider/SliderContainer.h"
 #include "PanelKit/UI/Controls/XY/TimeStopXYControlContainer.h"
+#include "PanelKit/UI/Controls/XY/XYControlContainer.h"
+#include "PanelKit/UI/Controls/XY/XYControlView.h"
 #include "support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <typeindex>
 
 namespace
@@ -37,13 +47,14 @@ struct BuildCase : testsupport::NamedCase
 class ContainerBuilderTest : public ::testing::TestWithParam<BuildCase>
 {
 protected:
-    std::unique_ptr<UIContainer> build(int code, unsigned long id, const std::vector<unsigned long>& linkedIds)
+    std::unique_ptr<UIContainer> build(int code, unsigned long id, const std::vector<unsigned long>& linkedIds,
+                                       std::vector<std::string> labels = {"a", "b", "c"})
     {
         std::vector<ParameterBase*> linked;
         for (const auto linkedId : linkedIds)
             linked.push_back(processor.element(linkedId));
         return std::unique_ptr<UIContainer>(
-            ContainerBuilder().build(processor.element(id), "Title", code, linked, {"a", "b", "c"}, {}));
+            ContainerBuilder().build(processor.element(id), "Title", code, linked, labels, {}));
     }
 
     ScopedSizeScheme scheme;
@@ -87,21 +98,46 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{{"CurveSequencer"}, 20, Id::level, {Id::amount, Id::mix}, typeid(CurveSequencerContainer)},
         BuildCase{{"CurveSequencerWithADisplayStep"}, 20, Id::level, {Id::amount, Id::pulse}, none},
         BuildCase{{"SliderOverADisplayElement"}, 0, Id::pulse, {}, none},
-        BuildCase{{"WaveformKnobNotBuiltYet"}, 3, Id::amount, {}, none},
-        BuildCase{{"LedNotBuiltYet"}, 15, Id::pulse, {}, none},
-        BuildCase{{"SampleViewNotBuiltYet"}, 32, Id::level, {}, none},
+        BuildCase{{"WaveformKnob"}, 3, Id::amount, {}, typeid(WaveformKnobContainer)},
+        BuildCase{{"XYPad"}, 8, Id::level, {Id::mix}, typeid(XYControlContainer<XYControlView>)},
+        BuildCase{{"XYPadWithoutItsY"}, 8, Id::level, {}, none},
+        BuildCase{{"XYPadOverADisplayY"}, 8, Id::level, {Id::pulse}, none},
+        BuildCase{{"Lamps"}, 15, Id::lamps, {}, typeid(LEDContainer)},
+        BuildCase{{"LampsOverAParameter"}, 15, Id::level, {}, none},
+        BuildCase{{"DropdownList"}, 16, Id::steps, {}, typeid(DropdownListContainer)},
+        BuildCase{{"MultiOscilloscope"}, 17, Id::pulse, {}, typeid(MultiOscilloscopeContainer)},
+        BuildCase{{"Granulizer"}, 18, Id::pulse, {}, typeid(GranulizerViewContainer)},
+        BuildCase{{"GranulizerOverAParameter"}, 18, Id::level, {}, none},
+        BuildCase{{"Phaser"}, 22, Id::mix, {Id::phaserFrequency}, typeid(PhaserViewContainer)},
+        BuildCase{{"PhaserWithoutFrequency"}, 22, Id::mix, {}, none},
+        BuildCase{{"Mutable"}, 23, Id::mutableFirst, {Id::mutableSecond, Id::mutableThird}, typeid(MutableContainer)},
+        BuildCase{{"MutableWithTwoParameters"}, 23, Id::mutableFirst, {Id::mutableSecond}, none},
+        BuildCase{{"MutableOverADisplayElement"}, 23, Id::mutableFirst, {Id::mutableSecond, Id::pulse}, none},
+        BuildCase{{"Firefly"}, 25, Id::firefly, {}, typeid(FireflyViewContainer)},
+        BuildCase{{"FireflyOverAParameter"}, 25, Id::level, {}, none},
+        BuildCase{{"SampleView"}, 32, Id::pulse,
+                  {Id::sampleReverse, Id::sampleGain, Id::sampleStart, Id::sampleEnd, Id::sampleLoopStart,
+                   Id::sampleMode, Id::sampleLoop, Id::sampleCrossfade},
+                  typeid(SampleViewContainer)},
+        BuildCase{{"SampleViewOverAParameter"}, 32, Id::level, {Id::sampleReverse}, none},
         BuildCase{{"NoControl"}, -1, Id::level, {}, none},
         BuildCase{{"BelowTheCodes"}, -2, Id::level, {}, none},
         BuildCase{{"AboveTheCodes"}, 33, Id::level, {}, none}),
     testsupport::caseName);
 
-TEST_F(ContainerBuilderTest, EveryCodeOutsideTheEffectsOwnBuildsNothingYet)
+TEST_F(ContainerBuilderTest, AWaveformKnobWithoutItsWaveformNameIsNotBuilt)
 {
-    // The effect's own codes, and those that build from these parameters.
-    const std::set<int> built{0, 1, 2, 4, 5, 6, 7, 9, 10, 11, 13, 14, 20};
-    for (int code = -1; code <= 33; ++code)
-        if (built.count(code) == 0)
-            EXPECT_EQ(build(code, Id::level, {Id::mix, Id::onOff}), nullptr) << code;
+    EXPECT_EQ(build(static_cast<int>(UIType::WaveformKnob), Id::amount, {}, {}), nullptr);
+}
+
+TEST_F(ContainerBuilderTest, NoCodeThrowsWhateverElementsItIsGiven)
+{
+    const std::vector<std::vector<unsigned long>> links{{}, {Id::pulse}, {Id::mix}, {Id::mix, Id::onOff, Id::pulse}};
+    for (int code = -2; code <= 33; ++code)
+        for (const auto id : {Id::level, Id::pulse, Id::onOff})
+            for (const auto& linked : links)
+                for (const auto& labels : {std::vector<std::string>{}, std::vector<std::string>{"a"}})
+                    EXPECT_NO_THROW(build(code, id, linked, labels)) << code;
 }
 
 TEST_F(ContainerBuilderTest, AKnobPulsesOnlyOverALinkedDisplayElement)

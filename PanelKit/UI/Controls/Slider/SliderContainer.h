@@ -38,6 +38,7 @@ public:
     void setIsHorizontal(bool horizontal, bool centredBar);
     // Shown instead of the parameter's text while not empty.
     void setValueText(juce::String text);
+    const juce::String& getValueText() const { return lookAndFeel.valueText; }
 
     juce::Slider& getSlider() { return *slider; }
 

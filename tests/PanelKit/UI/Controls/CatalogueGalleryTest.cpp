@@ -81,7 +81,7 @@ WaveTableSource::Table morphingTable()
     return table;
 }
 
-class ViewCatalogueTest : public ControlTest
+class ShapeCatalogueTest : public ControlTest
 {
 protected:
     std::unique_ptr<UIContainer> build(const Entry& entry)
@@ -156,11 +156,11 @@ struct CodeCase : testsupport::NamedCase
     size_t entry;
 };
 
-class ViewCatalogueCodes : public ViewCatalogueTest, public ::testing::WithParamInterface<CodeCase>
+class ShapeCatalogueCodes : public ShapeCatalogueTest, public ::testing::WithParamInterface<CodeCase>
 {
 };
 
-TEST_P(ViewCatalogueCodes, GiveTheirClass)
+TEST_P(ShapeCatalogueCodes, GiveTheirClass)
 {
     const auto& entry = entries()[GetParam().entry];
     auto control = build(entry);
@@ -187,7 +187,7 @@ TEST_P(ViewCatalogueCodes, GiveTheirClass)
     EXPECT_TRUE(rightClass);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ViewCatalogueCodes,
+INSTANTIATE_TEST_SUITE_P(Codes, ShapeCatalogueCodes,
                          ::testing::Values(CodeCase{{"StepSequencer19"}, 0}, CodeCase{{"SimpleCurve28"}, 1},
                                            CodeCase{{"ADSR24"}, 2}, CodeCase{{"Waveshaper21"}, 3},
                                            CodeCase{{"TableWaveshaper27"}, 4}, CodeCase{{"Wavetable26"}, 5}),
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ViewCatalogueCodes,
 
 // Host automation reaches the listeners on the audio thread: they store the value and touch
 // nothing else, the heap included.
-TEST_F(ViewCatalogueTest, ListenersStoreHostChangesWithoutTouchingTheHeap)
+TEST_F(ShapeCatalogueTest, ListenersStoreHostChangesWithoutTouchingTheHeap)
 {
     StepSequencerStep step(processor.parameter(Id::stepValue), "Step01Value");
     SimpleCurveContainer curve(processor.parameter(Id::curve), "Shape", nullptr, processor.parameter(Id::curveMode));
@@ -211,7 +211,7 @@ TEST_F(ViewCatalogueTest, ListenersStoreHostChangesWithoutTouchingTheHeap)
     EXPECT_TRUE(curve.getView().usesNegativeCurve());
 }
 
-TEST_F(ViewCatalogueTest, Gallery)
+TEST_F(ShapeCatalogueTest, Gallery)
 {
     setValues();
     const juce::Colour colours[] = {Torval::orange, Torval::yellow, Torval::mauve,

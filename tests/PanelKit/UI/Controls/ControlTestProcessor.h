@@ -42,6 +42,20 @@ public:
         ampVelocity,   // an envelope's extra control, 0..1
         tablePosition, // 0..100 with one feedback value
         tableShape,    // -100..100 with one feedback value
+        // The sampler display's eight parameters, in the order its container binds them.
+        sampleReverse,
+        sampleGain,      // dB
+        sampleStart,     // %
+        sampleEnd,       // %
+        sampleLoopStart, // %
+        sampleMode,      // integer 0..2
+        sampleLoop,      // switch
+        sampleCrossfade, // %
+        phaserFrequency, // 20..20000 Hz, linear in pitch
+        mutableFirst,    // the mutable container's three, 0..1
+        mutableSecond,
+        mutableThird,
+        firefly,         // display element, 4 values: front and hind wing, two frequencies
         count
     };
 
@@ -89,6 +103,23 @@ public:
         addTemplate(ampVelocity, "AmpVelocity", stage, 0.0f);
         addTemplate(tablePosition, "TablePosition", ParameterTemplate(0.0f, 100.0f, ParameterUnit::Percent), 0.0f, 1);
         addTemplate(tableShape, "TableShape", ParameterTemplate(-100.0f, 100.0f, ParameterUnit::Percent), 0.0f, 1);
+        const ParameterTemplate percent(0.0f, 100.0f, ParameterUnit::Percent);
+        const ParameterTemplate toggle(0.0f, 1.0f, ParameterUnit::Boolean, ParameterFlagNotRamped);
+        addTemplate(sampleReverse, "SampleReverse", toggle, 0.0f);
+        addTemplate(sampleGain, "SampleGain", ParameterTemplate(-24.0f, 24.0f, ParameterUnit::Decibels), 0.0f);
+        addTemplate(sampleStart, "SampleStart", percent, 0.0f);
+        addTemplate(sampleEnd, "SampleEnd", percent, 100.0f);
+        addTemplate(sampleLoopStart, "SampleLoopStart", percent, 0.0f);
+        addTemplate(sampleMode, "SampleMode",
+                    ParameterTemplate(0.0f, 2.0f, ParameterUnit::Integer, ParameterFlagNotRamped), 0.0f);
+        addTemplate(sampleLoop, "SampleLoop", toggle, 0.0f);
+        addTemplate(sampleCrossfade, "SampleCrossfade", percent, 0.0f);
+        addTemplate(phaserFrequency, "PhaserFrequency", frequency, 1000.0f);
+        const ParameterTemplate unit(0.0f, 1.0f, ParameterUnit::Generic);
+        addTemplate(mutableFirst, "MutableFirst", unit, 0.5f);
+        addTemplate(mutableSecond, "MutableSecond", unit, 0.0f);
+        addTemplate(mutableThird, "MutableThird", unit, 0.25f);
+        addDisplayElement(firefly, "Firefly", 4);
     }
     std::vector<unsigned long> getFavourites() const override { return {}; }
 };
