@@ -105,8 +105,7 @@ void CurveSequencerStep::blinkStep(float length)
 {
     if (!std::isfinite(length) || length <= 0.0f)
         return;
-    flashLength = length;
-    flashing = true;
+    flash.start(length);
 }
 
 void CurveSequencerStep::update()
@@ -120,21 +119,8 @@ void CurveSequencerStep::update()
         return;
     }
     // A flash in progress holds still while the step is grey.
-    if (isGrey || !flashing)
-        return;
-    const float remaining = flashLength - static_cast<float>(flashTick);
-    flashAlpha = std::clamp(remaining * 0.8f / flashLength, 0.0f, 0.8f);
-    if (remaining < 0.0f)
-    {
-        flashAlpha = 0.0f;
-        flashing = false;
-        flashTick = 0;
-    }
-    else
-    {
-        ++flashTick;
-    }
-    repaint();
+    if (!isGrey && flash.tick())
+        repaint();
 }
 
 void CurveSequencerStep::resized()
@@ -193,8 +179,8 @@ void CurveSequencerStep::paintShape(juce::Graphics& g)
                                            colour.withAlpha(isGrey ? 0.05f : 0.2f), 0.0f, height, false));
     g.fillPath(area);
 
-    if (flashAlpha > 0.0f)
-        g.fillAll(juce::Colours::white.withAlpha(flashAlpha));
+    if (flash.getAlpha() > 0.0f)
+        g.fillAll(juce::Colours::white.withAlpha(flash.getAlpha()));
 }
 
 void CurveSequencerStep::paintRange(juce::Graphics& g)

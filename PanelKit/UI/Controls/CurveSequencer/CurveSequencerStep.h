@@ -5,6 +5,7 @@
 #include "PanelKit/UI/Controls/CurveSequencer/CurveSequencerStepFooter.h"
 #include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/ParameterSettings.h"
+#include "PanelKit/UI/Controls/StepFlash.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -56,9 +57,9 @@ public:
     CurveMode getCurveMode() const { return curveMode.load(std::memory_order_relaxed); }
     float getNextValue() const { return nextValue; }
     juce::Colour getColour() const { return colour; }
-    bool isFlashing() const { return flashing; }
-    float getFlashAlpha() const { return flashAlpha; }
-    float getFlashLength() const { return flashLength; }
+    bool isFlashing() const { return flash.isActive(); }
+    float getFlashAlpha() const { return flash.getAlpha(); }
+    float getFlashLength() const { return flash.getLength(); }
     Parameter* getValueParameter() const { return valueParameter; }
     Parameter* getCurveParameter() const { return curveParameter; }
     CurveSequencerStepFooter& getFooter() { return *footer; }
@@ -86,11 +87,8 @@ private:
     const int index;
     bool isGrey = false;
     juce::Colour colour = Torval::blue;
-    bool flashing = false;
     juce::Rectangle<float> curveArea;
-    int flashTick = 0;
-    float flashAlpha = 0.0f;
-    float flashLength = 0.0f;
+    StepFlash flash;
     // Last, so that the listening stops before the rest of the step goes.
     ParameterBinding valueBinding{*this};
     ParameterBinding curveBinding{*this};

@@ -27,22 +27,8 @@ void StepSequencerStep::parameterChanged(const juce::String&, float value)
 void StepSequencerStep::update()
 {
     bool changed = changedValue.take().has_value();
-    if (flashing)
-    {
-        const float remaining = flashLength - (float)flashTick;
-        flashAlpha = std::clamp(0.8f * remaining / flashLength, 0.0f, 0.8f);
-        if (remaining < 0.0f)
-        {
-            flashAlpha = 0.0f;
-            flashing = false;
-            flashTick = 0;
-        }
-        else
-        {
-            ++flashTick;
-        }
+    if (flash.tick())
         changed = true;
-    }
     if (changed)
         repaint();
 }
@@ -55,7 +41,7 @@ void StepSequencerStep::setColor(juce::Colour newColour)
 
 void StepSequencerStep::blinkStep()
 {
-    flashing = true;
+    flash.start(flashTicks);
 }
 
 float StepSequencerStep::shownValue() const
@@ -73,7 +59,7 @@ void StepSequencerStep::paint(juce::Graphics& g)
     g.fillRect(0.0f, (1.0f - value) * height, width, value * height);
     g.setColour(colour);
     g.drawRect(0.0f, 0.0f, width, height, CommonLookAndFeel::getLineWidth());
-    g.fillAll(juce::Colours::white.withAlpha(flashAlpha));
+    g.fillAll(juce::Colours::white.withAlpha(flash.getAlpha()));
 }
 
 void StepSequencerStep::mouseDown(const juce::MouseEvent& event)

@@ -4,6 +4,7 @@
 #include "PanelKit/LookAndFeel/Torval.h"
 #include "PanelKit/UI/Controls/ParameterBinding.h"
 #include "PanelKit/UI/Controls/PendingValue.h"
+#include "PanelKit/UI/Controls/StepFlash.h"
 #include "PanelKit/UI/Controls/UIContainer.h"
 
 #include <string>
@@ -35,8 +36,8 @@ public:
     juce::Colour getColor() const { return colour; }
     // Starts a flash that fades from 0.8 to 0 over ten ticks.
     void blinkStep();
-    bool isFlashing() const { return flashing; }
-    float getFlashAlpha() const { return flashAlpha; }
+    bool isFlashing() const { return flash.isActive(); }
+    float getFlashAlpha() const { return flash.getAlpha(); }
 
     // A drag shorter than this share of the height is a click.
     static constexpr float dragThreshold = 0.005f;
@@ -50,10 +51,8 @@ private:
     bool gestureActive = false;
     bool dragged = false;
     bool wasAboveMinimum = true;
-    bool flashing = false;
-    int flashTick = 0;
-    float flashAlpha = 0.0f;
-    static constexpr float flashLength = 10.0f;
+    StepFlash flash;
+    static constexpr float flashTicks = 10.0f;
     PendingValue changedValue;
     ParameterBinding binding{*this};
 };
