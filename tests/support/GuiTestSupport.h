@@ -6,6 +6,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,21 @@
 // needs an X display: scripts/test runs the tests under Xvfb.
 namespace testsupport
 {
+
+// Runs the message loop for at least `milliseconds` and then until every message posted before
+// the call has been delivered. A fixed wait alone can end first on a busy machine, and a late
+// message (a text editor's change, a triggered click, a Return) then lands after the check.
+inline void deliverMessages(int milliseconds = 0)
+{
+    auto delivered = std::make_shared<std::atomic<bool>>(false);
+    juce::MessageManager::callAsync([delivered] { *delivered = true; });
+    auto* messages = juce::MessageManager::getInstance();
+    messages->runDispatchLoopUntil(milliseconds);
+    // The queue is first in, first out: the marker runs after everything posted before it.
+    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+    while (!*delivered && juce::Time::getMillisecondCounter() < giveUp)
+        messages->runDispatchLoopUntil(5);
+}
 
 inline juce::File screenshotFolder()
 {

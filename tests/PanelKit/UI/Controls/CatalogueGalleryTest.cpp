@@ -259,7 +259,7 @@ TEST_F(ShapeCatalogueTest, Gallery)
     for (auto* rows : {dynamic_cast<WaveRowsContainer*>(stackedTable.get()),
                        dynamic_cast<WaveRowsContainer*>(flatWavetable.get())})
         rows->getModeButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    testsupport::deliverMessages();
     modesBoard.add(*stackedTable, entries()[4].width, entries()[4].height);
     modesBoard.add(*flatWavetable, entries()[5].width, entries()[5].height);
     save(modesBoard, "3d-and-2d");

@@ -131,7 +131,7 @@ TEST_P(ControlEditorEditTest, TheValueIsShownInItsUnitsAndOKWritesTheTypedOne)
 
     type(c.typed);
     row().getOkButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    testsupport::deliverMessages();
     EXPECT_FLOAT_EQ(plain(c.id), c.written);
     EXPECT_FALSE(overlay.isVisible());
 }
@@ -194,7 +194,7 @@ TEST_F(ControlEditorOverlayTest, SetToDefaultIgnoresTheTextAndCloses)
     open("Level", {"LEVEL", &level});
     type("7");
     row().getDefaultButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    testsupport::deliverMessages();
     EXPECT_FLOAT_EQ(plain("Level"), 50.0f);
     EXPECT_FALSE(overlay.isVisible());
 
@@ -211,7 +211,7 @@ TEST_F(ControlEditorOverlayTest, ReturnConfirmsLikeOK)
     type("75");
     row().getValueEditor().keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     // The text editor reports Return through a message.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    testsupport::deliverMessages();
     EXPECT_FLOAT_EQ(plain("Level"), 75.0f);
     EXPECT_FALSE(overlay.isVisible());
 }

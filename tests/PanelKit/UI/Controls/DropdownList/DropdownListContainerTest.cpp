@@ -34,7 +34,7 @@ protected:
         screen.click(arrow.getBounds().getCentre().toFloat());
     }
 
-    void pumpMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil(50); }
+    void pumpMessages() { testsupport::deliverMessages(); }
 };
 
 TEST_F(DropdownListTest, ArrowsStepThroughTheItemsAndWrapAround)

@@ -4,6 +4,7 @@
 #include "PanelKit/Preset/Preset.h"
 #include "PanelKit/Preset/PresetDirectory.h"
 #include "PanelKit/UI/Overlays/Browser/PresetBrowser.h"
+#include "support/GuiTestSupport.h"
 #include "tests/PanelKit/LookAndFeel/ScopedSizeScheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -95,5 +96,5 @@ struct BrowserContent
 
 inline void pumpMessages(int milliseconds = 30)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+    testsupport::deliverMessages(milliseconds);
 }

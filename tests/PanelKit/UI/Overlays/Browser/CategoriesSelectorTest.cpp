@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/UI/Overlays/Browser/CategoriesSelector.h"
+#include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST(CategoriesSelector, ClicksReportTheWholeSelectionInLowerCase)
     button(selector, 0).triggerClick();
     button(selector, 1).triggerClick();
     button(selector, 0).triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    testsupport::deliverMessages();
     EXPECT_EQ(delegate.reports, (std::vector<Texts>{{"bass"}, {"bass", "lead"}, {"lead"}}));
 
     // Switching from outside tells nobody; the next click starts from that selection.
@@ -79,7 +80,7 @@ TEST(CategoriesSelector, ClicksReportTheWholeSelectionInLowerCase)
     EXPECT_FALSE(button(selector, 1).getToggleState()) << "names that are not lower-case match nothing";
     EXPECT_EQ(delegate.reports.size(), 3u);
     button(selector, 1).triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    testsupport::deliverMessages();
     EXPECT_EQ(delegate.reports.back(), (Texts{"bass", "Lead", "lead"}));
 }
 
