@@ -2,7 +2,7 @@
 #pragma once
 
 #include "support/TemporaryFolder.h"
-#include "support/VirtualDisplay.h"
+#include "tools/drift-render/Host/BareDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@ namespace testsupport
 {
 
 // The body of main() for test executables that use JUCE: a fresh HOME of their own (the plug-in
-// keeps settings and presets there), the display's window-manager atoms and JUCE's message manager
-// are set up before any test runs.
+// keeps settings and presets there), the bare display made to look like a desktop and JUCE's message
+// manager are set up before any test runs.
 inline int runTestsWithJuce(int argc, char** argv, const char* homePrefix)
 {
-    createWindowManagerAtoms();
+    prepareBareDisplay();
     const juce::File home(makeUniqueTemporaryFolder(homePrefix));
     setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
 

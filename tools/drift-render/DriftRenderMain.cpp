@@ -2,6 +2,7 @@
 // drift-render: renders audio offline through the TORVAL Drift Engine VST3 plug-in, loaded
 // through JUCE's VST3 hosting like a DAW loads it.
 #include "Host/AudioFiles.h"
+#include "Host/BareDisplay.h"
 #include "Host/DemoLoop.h"
 #include "Host/EditorScreenshot.h"
 #include "Host/HostedCommands.h"
@@ -266,7 +267,7 @@ int main(int argc, char* argv[])
     }
 
     if (parsed.options.screenshot != juce::File())
-        ScreenUser::createWindowManagerAtoms();
+        prepareBareDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
     return run(parsed.options);
 }

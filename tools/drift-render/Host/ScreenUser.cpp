@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Host/ScreenUser.h"
 
-#include "Host/WindowManagerAtoms.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -23,18 +21,43 @@ Display* asDisplay(void* display)
     auto* peer = window.getPeer();
     return peer != nullptr ? reinterpret_cast<::Window>(peer->getNativeHandle()) : 0;
 }
-} // namespace
 
-void ScreenUser::createWindowManagerAtoms()
+// While alive, an X error on the display (a window that closed meanwhile, say) is noted instead
+// of ending the program, which Xlib's default handler does. Message thread only: the handler is
+// the process's.
+class ScopedErrorTrap
 {
-    // The connection stays open so that the server keeps the atoms.
-    static Display* const keeper = XOpenDisplay(nullptr);
-    if (keeper == nullptr)
-        return;
-    for (const char* name : windowManagerAtoms)
-        XInternAtom(keeper, name, False);
-    XSync(keeper, False);
-}
+public:
+    explicit ScopedErrorTrap(Display* trapped) : display(trapped)
+    {
+        XSync(display, False);
+        failed = false;
+        previous = XSetErrorHandler(&ScopedErrorTrap::note);
+    }
+    ~ScopedErrorTrap() { XSetErrorHandler(previous); }
+
+    ScopedErrorTrap(const ScopedErrorTrap&) = delete;
+    ScopedErrorTrap& operator=(const ScopedErrorTrap&) = delete;
+
+    // Whether any request made so far failed.
+    bool anyFailed()
+    {
+        XSync(display, False);
+        return failed;
+    }
+
+private:
+    static int note(Display*, XErrorEvent*)
+    {
+        failed = true;
+        return 0;
+    }
+
+    static inline bool failed = false;
+    Display* display;
+    XErrorHandler previous;
+};
+} // namespace
 
 ScreenUser::ScreenUser() : display(XOpenDisplay(nullptr))
 {
@@ -72,10 +95,12 @@ juce::Point<int> ScreenUser::onScreen(juce::Component& window, juce::Point<int> 
     const ::Window native = windowOf(window);
     int x = at.x, y = at.y;
     ::Window child = 0;
-    if (display != nullptr && native != 0)
-        XTranslateCoordinates(asDisplay(display), native, DefaultRootWindow(asDisplay(display)), at.x, at.y, &x, &y,
-                              &child);
-    return {x, y};
+    if (display == nullptr || native == 0)
+        return {x, y};
+    ScopedErrorTrap trap(asDisplay(display));
+    XTranslateCoordinates(asDisplay(display), native, DefaultRootWindow(asDisplay(display)), at.x, at.y, &x, &y,
+                          &child);
+    return trap.anyFailed() ? at : juce::Point<int>{x, y};
 }
 
 void ScreenUser::moveTo(juce::Point<int> at)
@@ -124,14 +149,20 @@ juce::Image ScreenUser::capture(juce::Component& window)
     const ::Window native = windowOf(window);
     if (display == nullptr || native == 0)
         return {};
+    // A window that closes meanwhile gives no picture.
+    ScopedErrorTrap trap(asDisplay(display));
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(asDisplay(display), native, &attributes) == 0 || attributes.width <= 0
         || attributes.height <= 0)
         return {};
     XImage* pixels = XGetImage(asDisplay(display), native, 0, 0, static_cast<unsigned>(attributes.width),
                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (pixels == nullptr)
+    if (pixels == nullptr || trap.anyFailed())
+    {
+        if (pixels != nullptr)
+            XDestroyImage(pixels);
         return {};
+    }
     juce::Image image(juce::Image::RGB, attributes.width, attributes.height, false);
     {
         juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::writeOnly);

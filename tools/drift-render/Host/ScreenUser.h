@@ -14,9 +14,6 @@
 class ScreenUser
 {
 public:
-    // Creates the atoms a window manager would (WindowManagerAtoms.h). Call before JUCE starts.
-    static void createWindowManagerAtoms();
-
     ScreenUser();
     ~ScreenUser();
     ScreenUser(const ScreenUser&) = delete;
