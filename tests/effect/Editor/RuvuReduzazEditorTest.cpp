@@ -464,7 +464,9 @@ TEST_P(RuvuReduzazPictureTest, BothPagesAtTheSize)
     live.waiting = true;
     for (int page = 0; page < 2; ++page)
     {
-        editor->onPageSelected(page);
+        // Through the page selector, as a musician picks the page: its tab lights too.
+        editor->getPageSelector().getButton(static_cast<size_t>(page)).triggerClick();
+        testsupport::deliverMessages();
         tick();
         testsupport::saveScreenshot(*editor, juce::String("effect-editor-page") + juce::String(page + 1) + "-"
                                                  + juce::String(GetParam().width) + "x" + juce::String(GetParam().height));
