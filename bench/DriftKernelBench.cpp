@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The effect's kernel on stereo audio at 48000 Hz and 120 bpm, with all three time effects and
-// the band filter on, and with each effect alone, in blocks of 64, 512 and 4096 samples, against
+// the band filter on, all three without the filter, and with each effect alone, in blocks of 64, 512 and 4096 samples, against
 // the same block loop merely copying the audio. Every benchmark reports "x_realtime" (seconds of
 // audio per second of processing on one core) and "per_sample_ch" (the time per sample of one
 // channel, in ns), so blocks of any size and single effects compare directly. To compare two
@@ -152,6 +152,7 @@ void BM_KernelSilenceAfterBurst(benchmark::State& state)
 
 BENCHMARK(BM_Copy)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Kernel, all, EffectSettings::Effects::all)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK_CAPTURE(BM_Kernel, allWithoutFilter, EffectSettings::Effects::allWithoutFilter)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Kernel, slowDownOnly, EffectSettings::Effects::slowDownOnly)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Kernel, sequencerOnly, EffectSettings::Effects::sequencerOnly)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Kernel, timeStopOnly, EffectSettings::Effects::timeStopOnly)->Arg(64)->Arg(512)->Arg(4096);

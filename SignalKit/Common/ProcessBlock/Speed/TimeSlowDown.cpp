@@ -16,6 +16,7 @@ void TimeSlowDown::init(int channels, double sampleRate)
         filter->init(channels, sampleRate);
     }
     filterFade.init(channelCount);
+    backlog.init(channelCount);
 }
 
 void TimeSlowDown::checkResync()
@@ -43,7 +44,18 @@ void TimeSlowDown::processFilter(float* buffer, unsigned long frames, unsigned l
     if (lowFrequencies == nullptr || highFrequencies == nullptr || buffer == nullptr)
         return;
     frames = std::min(frames, maxFrames);
-    if (!filterSectionsTogether(buffer, frames, channel))
+
+    float* share = filterShare.data;
+    const bool switching = filterFade.process(share, frames, channel, static_cast<long>(engine.getFadeSamples()));
+    if (!switching && !filterFade.isOn())
+    {
+        // Off and not fading: nothing filtered is heard, so the sections rest.
+        backlog.record(channel, buffer, dryCopy.data, frames);
+        return;
+    }
+
+    catchUp(channel);
+    if (!filterSectionsTogether(buffer, dryCopy.data, frames, channel))
     {
         const BufferedParameter q = BufferedParameter::constant(crossoverQ);
         const BufferedParameter noGain = BufferedParameter::constant(0.0f);
@@ -60,10 +72,6 @@ void TimeSlowDown::processFilter(float* buffer, unsigned long frames, unsigned l
         inputHighPass.process(inputHigh.data, frames, channel, atHigh);
     }
 
-    float* share = filterShare.data;
-    const bool switching = filterFade.process(share, frames, channel, static_cast<long>(engine.getFadeSamples()));
-    if (!switching && !filterFade.isOn())
-        return;
     const auto gain = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)
     if (!switching)
     {
@@ -78,7 +86,26 @@ void TimeSlowDown::processFilter(float* buffer, unsigned long frames, unsigned l
     }
 }
 
-bool TimeSlowDown::filterSectionsTogether(const float* buffer, unsigned long frames, unsigned long channel)
+void TimeSlowDown::catchUp(unsigned long channel)
+{
+    const uint64_t missed = backlog.missed(channel);
+    if (missed == 0)
+        return;
+    if (missed > backlog.kept(channel))
+        clearSections(channel);
+    filterSectionsTogether(backlog.first(channel), backlog.second(channel), backlog.kept(channel), channel);
+    backlog.clear(channel);
+}
+
+void TimeSlowDown::clearSections(unsigned long channel)
+{
+    for (BiquadFilter* filter : {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass})
+        if (BiquadState* state = filter->getOrder() == 1 ? filter->sectionState(0, channel) : nullptr)
+            state->clear();
+}
+
+bool TimeSlowDown::filterSectionsTogether(const float* slowed, const float* dry, unsigned long frames,
+                                          unsigned long channel)
 {
     // The same filtering as the four filters' own processing (one coefficient set per block,
     // taken at its first sample), with all four sections run in one pass. Filters set up any
@@ -101,10 +128,10 @@ bool TimeSlowDown::filterSectionsTogether(const float* buffer, unsigned long fra
     }
 
     // The slowed sound's two sections as a cascade, the input's two on their own copies.
-    const SignalProcessing::BiquadSection sections[4] = {{buffer, coefficients[0], slowedBand.data, states[0]},
+    const SignalProcessing::BiquadSection sections[4] = {{slowed, coefficients[0], slowedBand.data, states[0]},
                                                          {nullptr, coefficients[1], slowedBand.data, states[1]},
-                                                         {dryCopy.data, coefficients[2], inputLow.data, states[2]},
-                                                         {dryCopy.data, coefficients[3], inputHigh.data, states[3]}};
+                                                         {dry, coefficients[2], inputLow.data, states[2]},
+                                                         {dry, coefficients[3], inputHigh.data, states[3]}};
     SignalProcessing::biquadSections(sections, 4, frames);
     for (BiquadState* state : states)
         state->clearBadStateValue();

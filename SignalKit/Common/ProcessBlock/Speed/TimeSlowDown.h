@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SignalKit/Common/ProcessBlock/Filters/BiquadFilter.h"
+#include "SignalKit/Common/ProcessBlock/Speed/FilterBacklog.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 
 // The slow-down effect: plays back at a speed factor that, like the loop rate, may wait for the
@@ -19,8 +20,9 @@ public:
     // A new speed factor: at once, unless quantized while a factor is already in force.
     void requestFactor(double newFactor);
     // Switching the filter crossfades between the unfiltered and the filtered sound over the
-    // effect's fade time. The filters run while it is off too, so they are settled when it
-    // comes on.
+    // effect's fade time. While it is off (and its fade is over) the filters rest, and what they
+    // would have been fed is kept: switched on, they first catch up on it, so they are settled
+    // when they are heard.
     void setFilterOn(bool on) { filterFade.setOn(on); }
     bool isFilterOn() const { return filterFade.isOn(); }
 
@@ -47,7 +49,14 @@ public:
     Buffer<float> filterShare{maxFrames};
 
 private:
-    // The band filter's four sections of a channel in one pass, into the band buffers; false
-    // (nothing done) when a filter is not set up as one prepared section.
-    bool filterSectionsTogether(const float* buffer, unsigned long frames, unsigned long channel);
+    // The band filter's four sections of a channel in one pass over the slowed and the dry
+    // signal, into the band buffers; false (nothing done) when a filter is not set up as one
+    // prepared section.
+    bool filterSectionsTogether(const float* slowed, const float* dry, unsigned long frames, unsigned long channel);
+    // Runs the channel's sections over what they missed while resting (from silence when more
+    // was missed than kept).
+    void catchUp(unsigned long channel);
+    void clearSections(unsigned long channel);
+
+    FilterBacklog backlog;
 };

@@ -32,8 +32,10 @@ double amplitudeAt(const float* buffer, size_t frames, double frequency)
 // its crossover.
 
 // 50 Hz and 1000 Hz, played at half speed in loops of one bar with crossovers at 200 and 4000 Hz.
-// The filter is switched on from the block that starts at `filterOnFrom` on.
-std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0)
+// The filter is on in the blocks that start in [filterOnFrom, filterOffFrom) and from
+// filterOnAgainFrom on.
+std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0, unsigned long filterOffFrom = ~0ul,
+                                unsigned long filterOnAgainFrom = ~0ul)
 {
     TimeSlowDown effect;
     effect.engine.bufferSeconds = 4;
@@ -53,7 +55,7 @@ std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0)
     for (unsigned long start = 0; start < audio.size(); start += 512)
     {
         const unsigned long frames = std::min<unsigned long>(512, audio.size() - start);
-        effect.setFilterOn(filterOn && start >= filterOnFrom);
+        effect.setFilterOn(filterOn && ((start >= filterOnFrom && start < filterOffFrom) || start >= filterOnAgainFrom));
         MusicalContextStruct context;
         context.beatPosition = double(start) * 2.0 / rate;
         TransportStateStruct transport;
@@ -85,10 +87,13 @@ TEST(TimeSlowDownTest, TheFilterConfinesTheSlowedSoundToItsBand)
     EXPECT_LT(amplitudeAt(unfiltered.data() + from, frames, 50.0), 0.1);
 }
 
-TEST(TimeSlowDownTest, SwitchingTheFilterCrossfadesToFiltersThatRanAllAlong)
+TEST(TimeSlowDownTest, SwitchedOnAfterALongRestTheFilterFadesInAlreadySettled)
 {
-    // Switched on after a second, the filter fades in over the effect's 5 ms fade (220 samples),
-    // and from then on sounds exactly as one that was on all along: its filters were never cold.
+    // Switched on after a second, the filter fades in over the effect's 5 ms fade (220 samples).
+    // Its sections rested meanwhile and caught up on the last 4096 samples they missed, so from
+    // the start of the fade they sound as ones that ran all along but for rounding: the low
+    // crossover's poles lie close to 1, and its rounding noise, now on another course, stays
+    // some 90 dB below the tones.
     const unsigned long switchAt = 512 * 86;
     const unsigned long fade = 220;
     const std::vector<float> allAlong = playTwoTones(true);
@@ -99,8 +104,27 @@ TEST(TimeSlowDownTest, SwitchingTheFilterCrossfadesToFiltersThatRanAllAlong)
         const float share = float(i - switchAt) / float(fade);
         ASSERT_NEAR(switched[i], unfiltered[i] + (allAlong[i] - unfiltered[i]) * share, 1e-5f) << "sample " << i;
     }
+    float largest = 0.0f;
     for (unsigned long i = switchAt + fade; i < switched.size(); ++i)
-        ASSERT_EQ(switched[i], allAlong[i]) << "sample " << i;
+        largest = std::max(largest, std::fabs(switched[i] - allAlong[i]));
+    EXPECT_LT(largest, 3e-5f);
+}
+
+TEST(TimeSlowDownTest, SwitchedBackOnSoonTheFilterSoundsExactlyAsIfItNeverRested)
+{
+    // Off for four blocks, 2048 samples (its fade-out included), then on again: its
+    // sections missed fewer samples than are kept, and after catching up they are exactly where
+    // they would be had they run all along.
+    const unsigned long offAt = 512 * 40;
+    const unsigned long onAgainAt = 512 * 44;
+    const unsigned long fade = 220;
+    const std::vector<float> allAlong = playTwoTones(true);
+    const std::vector<float> toggled = playTwoTones(true, 0, offAt, onAgainAt);
+    const std::vector<float> unfiltered = playTwoTones(false);
+    ASSERT_NE(toggled[onAgainAt - 1], allAlong[onAgainAt - 1]) << "the filter was off";
+    EXPECT_EQ(toggled[onAgainAt - 1], unfiltered[onAgainAt - 1]);
+    for (unsigned long i = onAgainAt + fade; i < toggled.size(); ++i)
+        ASSERT_EQ(toggled[i], allAlong[i]) << "sample " << i;
 }
 
 TEST(TimeSlowDownTest, QuantizedFactorChangesWaitForResync)
