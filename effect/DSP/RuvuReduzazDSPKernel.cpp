@@ -462,7 +462,7 @@ void RuvuReduzazDSPKernel::computeCrossovers(unsigned long frames)
 {
     float* low = parameterBuffers[Id::SlowDownLowFrequency];
     float* high = parameterBuffers[Id::SlowDownHighFrequency];
-    // Computed while the band filter is off too: its filters keep running, settled for a switch.
+    // Computed while the band filter is off too: switched on, it catches up at these crossovers.
     if (low == nullptr || high == nullptr)
     {
         slowDown.lowFrequencies = nullptr;
