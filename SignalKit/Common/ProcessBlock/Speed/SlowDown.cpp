@@ -352,7 +352,8 @@ void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, co
         static_cast<Heads&>(state) = plan.after;
     else
         makePlan(state, frames, parameters);
-    playPlan(buffer, state.ring.data);
+    if (parameters.playback)
+        playPlan(buffer, state.ring.data);
 }
 
 bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const

@@ -19,6 +19,9 @@ struct SlowDownParameters
     float speed = 1.0f;
     const float* speedBuffer = nullptr;
     bool useBuffer = false;
+    // False while nothing of the playback is heard: the block is recorded and the heads move on
+    // as ever, but the buffer keeps its input.
+    bool playback = true;
 };
 
 // Records every channel into a ring buffer and plays it back through a read head moving at a

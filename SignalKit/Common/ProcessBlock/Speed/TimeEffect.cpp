@@ -85,24 +85,34 @@ void TimeEffect::process(float* buffer, unsigned long frames, unsigned long chan
         return;
     frames = std::min(frames, maxFrames);
 
+    // On/off fade: the wet share moves towards on or off over fadeLength samples from the switch.
+    float* fade = fadeBuffer.data;
+    const bool fading = onOffFade.process(fade, frames, channel, fadeLength);
+    // Switched off and faded out, the output is the input: the engine records and its heads move
+    // on, so that it comes back in where it would be, but nothing it plays is mixed in.
+    const bool silent = !fading && !onOffFade.isOn();
+
     std::copy(buffer, buffer + frames, dryCopy.data);
     SlowDownParameters speed;
     speed.speed = 0.0f;
     speed.speedBuffer = speedBuffer.data;
     speed.useBuffer = true;
+    speed.playback = !silent || filterFollowsPlaybackWhenSilent();
     engine.process(buffer, frames, channel, speed);
     processFilter(buffer, frames, channel);
-
-    // On/off fade: the wet share moves towards on or off over fadeLength samples from the switch.
-    float* fade = fadeBuffer.data;
-    const bool fading = onOffFade.process(fade, frames, channel, fadeLength);
+    if (silent)
+    {
+        if (speed.playback)
+            std::copy(dryCopy.data, dryCopy.data + frames, buffer);
+        return;
+    }
 
     // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
     const bool fullyWet = dryWet == nullptr || (dryWet[0] >= 100.0f && isConstantBlock(dryWet, frames));
     if (!fading && onOffFade.isOn() && fullyWet)
         return;
     if (!fading)
-        std::fill(fade, fade + frames, onOffFade.isOn() ? 1.0f : 0.0f);
+        std::fill(fade, fade + frames, 1.0f);
 
     float* share = mixBuffer.data;
     if (dryWet != nullptr)

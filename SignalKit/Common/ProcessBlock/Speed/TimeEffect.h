@@ -40,6 +40,8 @@ public:
     virtual void resync() {}
     virtual void resyncLoop() {}
     virtual void processFilter(float* /*buffer*/, unsigned long /*frames*/, unsigned long /*channel*/) {}
+    // Whether the filter stage needs the playback while the effect is switched off and silent.
+    virtual bool filterFollowsPlaybackWhenSilent() const { return false; }
 
     // The clock's pulses for this block, into `pulseBuffer`.
     void processClock(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,

@@ -16,6 +16,8 @@ public:
     void checkResync() override;
     void resync() override;
     void processFilter(float* buffer, unsigned long frames, unsigned long channel) override;
+    // The band filter's sections (or what they will catch up on) are fed the playback.
+    bool filterFollowsPlaybackWhenSilent() const override { return true; }
 
     // A new speed factor: at once, unless quantized while a factor is already in force.
     void requestFactor(double newFactor);

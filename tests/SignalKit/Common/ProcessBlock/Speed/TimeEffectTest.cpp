@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -18,11 +19,19 @@ namespace
 constexpr double rate = 44100.0;
 constexpr long fadeLength = 441; // 10 ms
 
+// A time effect that plays back even while switched off and silent, as every effect once did.
+class PlayingWhileSilent : public TimeEffect
+{
+public:
+    bool filterFollowsPlaybackWhenSilent() const override { return true; }
+};
+
 // One effect on one channel, driven block by block like the kernel does, with the transport
 // playing from beat 0.
-struct EffectDriver
+template <typename Effect = TimeEffect>
+struct Driver
 {
-    EffectDriver()
+    Driver()
     {
         effect.engine.bufferSeconds = 2;
         effect.init(1, rate);
@@ -47,12 +56,40 @@ struct EffectDriver
         }
     }
 
-    TimeEffect effect;
+    Effect effect;
     unsigned long position = 0;
     std::vector<float> dryWet = std::vector<float>(TimeEffect::maxFrames);
 };
+using EffectDriver = Driver<>;
 
 } // namespace
+
+TEST(TimeEffectTest, SilentItRecordsAndMovesOnWithoutPlayingAndComesBackInAsIfItHadPlayed)
+{
+    // On, off for a second and on again, at a speed that keeps the heads apart from the input: an
+    // effect that skips its playback while silent sounds exactly as one that played throughout.
+    EffectDriver skipping;
+    Driver<PlayingWhileSilent> playing;
+    std::vector<float> skipped = testsupport::noise(3 * 44100, 4);
+    std::vector<float> played = skipped;
+    const std::vector<float> input = skipped;
+    for (auto [from, to, off] : {std::tuple{0ul, 22050ul, false}, {22050ul, 66150ul, true}, {66150ul, 3ul * 44100ul, false}})
+    {
+        skipping.effect.setSwitchedOff(off);
+        playing.effect.setSwitchedOff(off);
+        std::vector<float> part(skipped.begin() + long(from), skipped.begin() + long(to));
+        skipping.run(part, 0.5f, 100.0f);
+        std::copy(part.begin(), part.end(), skipped.begin() + long(from));
+        part.assign(played.begin() + long(from), played.begin() + long(to));
+        playing.run(part, 0.5f, 100.0f);
+        std::copy(part.begin(), part.end(), played.begin() + long(from));
+    }
+    EXPECT_EQ(skipped, played);
+    EXPECT_TRUE(std::equal(skipped.begin() + 22050 + fadeLength, skipped.begin() + 66150,
+                           input.begin() + 22050 + fadeLength))
+        << "silent, the output is the input";
+    EXPECT_FALSE(std::equal(skipped.begin() + 66150, skipped.end(), input.begin() + 66150)) << "back in";
+}
 
 TEST(TimeEffectTest, SwitchingOnFadesTheWetShareInLinearly)
 {
@@ -81,8 +118,11 @@ TEST(TimeEffectTest, ANewPreparationFadesNothingIn)
         const std::vector<float> input = testsupport::noise(512, 3);
         std::vector<float> audio = input;
         driver.run(audio, 0.5f, 50.0f);
-        for (long i = 0; i < 512; ++i)
-            ASSERT_FLOAT_EQ(driver.effect.mixer.getWetGain()[i], off ? 0.0f : 0.5f) << "off " << off << ", sample " << i;
+        if (off)
+            EXPECT_EQ(audio, input) << "nothing of the playback is mixed in";
+        else
+            for (long i = 0; i < 512; ++i)
+                ASSERT_FLOAT_EQ(driver.effect.mixer.getWetGain()[i], 0.5f) << "sample " << i;
     }
 }
 
