@@ -50,12 +50,13 @@ unsigned long FilterBacklog::kept(unsigned long channel) const
 
 const float* FilterBacklog::first(unsigned long channel) const
 {
-    return channels[channel]->first.data + channels[channel]->end - kept(channel);
+    return channel < channels.size() ? channels[channel]->first.data + channels[channel]->end - kept(channel) : nullptr;
 }
 
 const float* FilterBacklog::second(unsigned long channel) const
 {
-    return channels[channel]->second.data + channels[channel]->end - kept(channel);
+    return channel < channels.size() ? channels[channel]->second.data + channels[channel]->end - kept(channel)
+                                     : nullptr;
 }
 
 void FilterBacklog::clear(unsigned long channel)

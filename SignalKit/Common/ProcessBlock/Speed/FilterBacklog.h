@@ -28,7 +28,7 @@ public:
     uint64_t missed(unsigned long channel) const;
     // How many of the missed samples are kept: at most `capacity`.
     unsigned long kept(unsigned long channel) const;
-    // The kept samples of each signal, oldest first.
+    // The kept samples of each signal, oldest first (null for a channel it does not have).
     const float* first(unsigned long channel) const;
     const float* second(unsigned long channel) const;
     // The sections caught up (or ran): nothing is missed any more.

@@ -74,6 +74,8 @@ TEST(FilterBacklog, ChannelsOutsideItAndEmptyBlocksAreIgnored)
     EXPECT_EQ(backlog.missed(0), 0u);
     EXPECT_EQ(backlog.missed(3), 0u);
     EXPECT_EQ(backlog.kept(3), 0u);
+    EXPECT_EQ(backlog.first(3), nullptr);
+    EXPECT_EQ(backlog.second(3), nullptr);
     backlog.clear(3);
 }
 } // namespace
