@@ -63,8 +63,7 @@ class OnScreen
 public:
     explicit OnScreen(juce::Component& shown) : component(shown)
     {
-        // Away from the top left corner, where the hosted editor's tests, running at the same
-        // time, click and capture through the real display.
+        // Away from the top left corner, where windows open by default.
         component.setTopLeftPosition(1240, 560);
         component.addToDesktop(0);
         component.setVisible(true);
