@@ -545,7 +545,6 @@ bool PresetManager::setPreset(const juce::String& name, bool apply)
 
 void PresetManager::restorePresetName(const juce::String& name, bool modified)
 {
-    restoredPresetName = name;
     presetModified = modified;
     if (setPreset(name, false) || name.isEmpty())
         return;
@@ -647,9 +646,8 @@ juce::String PresetManager::getSaveRefusal(const juce::String& name) const
 
     const juce::ScopedLock listLock(lock);
     const auto upperCaseName = name.toUpperCase();
-    for (const auto* preset : presets)
-        if (!preset->isUser() && preset->name == upperCaseName)
-            return "\"" + upperCaseName + "\" is the name of a factory preset.";
+    if (const auto* preset = findByName(upperCaseName); preset != nullptr && !preset->isUser())
+        return "\"" + upperCaseName + "\" is the name of a factory preset.";
     return {};
 }
 

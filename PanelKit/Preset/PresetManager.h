@@ -195,10 +195,6 @@ public:
     void setSearchText(const juce::String& text);
     juce::String getSearchText() const;
 
-    // The "PresetName" of the last restored host state.
-    void setRestoredPresetName(const juce::String& name) { restoredPresetName = name; }
-    juce::String getRestoredPresetName() const { return restoredPresetName; }
-
     const std::string& getExtension() const { return extension; }
     FactorySource getFactorySource() const { return factorySource; }
     PresetParser* getParser() const { return parser.get(); }
@@ -247,7 +243,6 @@ private:
 
     juce::CriticalSection lock;
 
-    juce::String restoredPresetName;
     // The name shown while no listed preset is current (see getCurrentPresetName).
     juce::String unlistedPresetName;
     // Every directory the browser lists; USER, ALL and FAVOURITES among them.

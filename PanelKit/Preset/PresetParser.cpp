@@ -517,8 +517,7 @@ std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(const juce::File& 
     juce::MemoryBlock bytes;
     if (!PresetFiles::read(file, bytes))
         return nullptr;
-    juce::MemoryInputStream in(bytes, false);
-    return openDocument(in);
+    return openDocument(bytes);
 }
 
 std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(juce::InputStream& stream)
@@ -526,6 +525,11 @@ std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(juce::InputStream&
     juce::MemoryBlock bytes;
     if (!readWithinLimit(stream, bytes))
         return nullptr;
+    return openDocument(bytes);
+}
+
+std::unique_ptr<juce::XmlDocument> PresetParser::openDocument(juce::MemoryBlock& bytes)
+{
     const auto size = (int) bytes.getSize();
     // A terminator after the bytes: JUCE's text conversion reads one byte past a source that
     // holds nothing but a byte-order mark.

@@ -85,6 +85,8 @@ public:
 private:
     // Reads the whole source into `bytes`; false when it holds more than maximumDocumentBytes.
     static bool readWithinLimit(juce::InputStream& stream, juce::MemoryBlock& bytes);
+    // The document of bytes already read within the limit (a terminator is appended).
+    static std::unique_ptr<juce::XmlDocument> openDocument(juce::MemoryBlock& bytes);
     static void storeValue(juce::ValueTree& state, const juce::String& key, float value, const Parameter* parameter);
     static const Parameter* findParameter(ParameterList* list, const juce::String& key);
 };

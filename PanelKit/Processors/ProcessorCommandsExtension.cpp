@@ -125,18 +125,15 @@ public:
         const auto& name = *validName;
         const auto result = withProcessor([&name, &refusal](PluginProcessor& p) {
             auto& store = *p.getPresetManager();
+            if (store.savePresetAs(name, {}))
+                return;
             refusal = store.getSaveRefusal(name);
-            if (refusal.isEmpty() && !store.savePresetAs(name, {}))
+            if (refusal.isEmpty())
                 refusal = "The preset could not be written.";
         });
+        // Cut at a character boundary, so the text stays valid UTF-8.
         if (reason != nullptr && reasonSize > 0)
-        {
-            // Cut at a character boundary, so the text stays valid UTF-8.
-            auto text = refusal;
-            while (text.getNumBytesAsUTF8() >= (size_t)reasonSize)
-                text = text.dropLastCharacters(1);
-            copyWhole(text, reason, reasonSize);
-        }
+            refusal.copyToUTF8(reason, (size_t)reasonSize);
         return result == Steinberg::kResultOk && refusal.isNotEmpty() ? Steinberg::kResultFalse : result;
     }
 
