@@ -37,21 +37,26 @@ inline juce::File screenshotFolder()
     return juce::File(DRIFT_SCREENSHOTS_DIR);
 }
 
+// Writes `image` to build/screenshots/<name>.png (`name` may hold subfolders), replacing the
+// picture of an earlier run.
+inline void savePicture(const juce::Image& image, const juce::String& name)
+{
+    const auto file = screenshotFolder().getChildFile(name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    EXPECT_TRUE(out.openedOk()) << file.getFullPathName();
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out)) << file.getFullPathName();
+}
+
 // Draws the component (and its children) as it would appear on screen, writes the picture to
 // build/screenshots/<name>.png and returns it. A component without area gives an empty image
 // and no file.
 inline juce::Image saveScreenshot(juce::Component& component, const juce::String& name)
 {
     const auto image = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-    if (!image.isValid())
-        return image;
-    const auto folder = screenshotFolder();
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    EXPECT_TRUE(out.openedOk()) << file.getFullPathName();
-    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out)) << file.getFullPathName();
+    if (image.isValid())
+        savePicture(image, name);
     return image;
 }
 

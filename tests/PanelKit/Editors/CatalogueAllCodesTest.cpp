@@ -236,8 +236,6 @@ TEST_F(CatalogueAllCodes, EveryCodeGivesItsClassThroughTheOneBuilder)
 
 TEST_F(CatalogueAllCodes, GalleryOfEveryCode)
 {
-    const auto folder = testsupport::screenshotFolder().getChildFile("catalogue");
-    folder.createDirectory();
     for (const auto& row : rows())
     {
         auto control = build(row);

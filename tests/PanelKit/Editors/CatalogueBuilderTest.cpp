@@ -176,8 +176,6 @@ TEST_F(CatalogueBuilder, Gallery)
     processor.kernel.publish(CId::lpResonance, 0, 9.0f);
     processor.kernel.publish(CId::hpFrequency, 0, 50.0f);
 
-    const auto folder = testsupport::screenshotFolder().getChildFile("catalogue");
-    folder.createDirectory();
     for (const auto& entry : entries)
     {
         std::vector<std::unique_ptr<UIContainer>> states;
@@ -213,11 +211,7 @@ TEST_F(CatalogueBuilder, Gallery)
             }
         }
         screen.release({100.0f, 90.0f});
-        const auto file = folder.getChildFile(juce::String(entry.name) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        ASSERT_TRUE(out.openedOk());
-        juce::PNGImageFormat().writeImageToStream(picture, out);
+        testsupport::savePicture(picture, "catalogue/" + juce::String(entry.name));
     }
 }
 

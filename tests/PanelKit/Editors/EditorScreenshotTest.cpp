@@ -20,7 +20,6 @@ class EditorScreenshotTest : public EditorTest, public ::testing::WithParamInter
 protected:
     juce::Image shoot(const juce::String& what)
     {
-        testsupport::screenshotFolder().getChildFile("editor").createDirectory();
         const auto name = "editor/" + what + "-" + juce::String(GetParam().width) + "x" + juce::String(GetParam().height);
         return testsupport::saveScreenshot(*editor, name);
     }

@@ -144,7 +144,6 @@ protected:
 
     static void save(testsupport::GalleryBoard& board, const juce::String& name)
     {
-        testsupport::screenshotFolder().getChildFile("catalogue").createDirectory();
         testsupport::saveScreenshot(board, "catalogue/" + name);
     }
 

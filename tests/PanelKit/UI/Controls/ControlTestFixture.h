@@ -35,7 +35,6 @@ protected:
         testsupport::GalleryBoard board(Torval::background);
         for (auto* component : components)
             board.add(*component, component->getWidth(), component->getHeight());
-        testsupport::screenshotFolder().getChildFile("controls").createDirectory();
         testsupport::saveScreenshot(board, "controls/" + name);
         for (auto* component : components)
             board.removeChildComponent(component);

@@ -102,11 +102,5 @@ inline void padsScreenshot(juce::Component& component, const juce::String& name)
         g.fillAll(Torval::background);
         g.drawImageAt(component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f), 0, 0);
     }
-    const auto folder = testsupport::screenshotFolder().getChildFile("pads");
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
-    juce::PNGImageFormat().writeImageToStream(picture, out);
+    testsupport::savePicture(picture, "pads/" + name);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Speed/FilterBacklog.h"
 
+#include "support/NamedCase.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -25,9 +27,8 @@ void recordCounting(FilterBacklog& backlog, unsigned long channel, unsigned long
     }
 }
 
-struct BacklogCase
+struct BacklogCase : testsupport::NamedCase
 {
-    const char* name;
     unsigned long total;
     unsigned long block;
 };
@@ -57,12 +58,12 @@ TEST_P(FilterBacklogKeeps, TheNewestSamplesInOrderAndCountsAllMissed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, FilterBacklogKeeps,
-                         ::testing::Values(BacklogCase{"FewerThanKept", 1000, 64},
-                                           BacklogCase{"ExactlyTheCapacity", capacity, 512},
-                                           BacklogCase{"ManyOddBlocks", 20000, 333},
-                                           BacklogCase{"OneBlockLargerThanKept", 4096 + 100, 4096 + 100},
-                                           BacklogCase{"LargeBlocks", 3 * 4096, 4096}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(BacklogCase{{"FewerThanKept"}, 1000, 64},
+                                           BacklogCase{{"ExactlyTheCapacity"}, capacity, 512},
+                                           BacklogCase{{"ManyOddBlocks"}, 20000, 333},
+                                           BacklogCase{{"OneBlockLargerThanKept"}, 4096 + 100, 4096 + 100},
+                                           BacklogCase{{"LargeBlocks"}, 3 * 4096, 4096}),
+                         testsupport::caseName);
 
 TEST(FilterBacklog, ChannelsOutsideItAndEmptyBlocksAreIgnored)
 {
