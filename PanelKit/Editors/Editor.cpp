@@ -93,7 +93,6 @@ Editor::Editor(PluginProcessor& owner, PluginDesign* editorDesign, ContainerBuil
     addChildren();
 
     header->setDirectories(presetManager->getDirectories());
-    header->setPresets(presetManager->filterPresets());
 
     initParameterGroups();
     // Only now that the groups exist may a listener call reach them.

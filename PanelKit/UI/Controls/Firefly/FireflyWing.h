@@ -20,8 +20,8 @@ public:
     juce::Colour colour() const;
 
 private:
-    static juce::Path frontWing();
-    static juce::Path hindWing();
+    static const juce::Path& frontWing();
+    static const juce::Path& hindWing();
 
     int index = 0;
     float value = 0.0f;

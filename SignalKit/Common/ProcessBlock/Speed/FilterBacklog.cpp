@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 void FilterBacklog::init(int channelCount)
 {
@@ -17,8 +16,7 @@ void FilterBacklog::record(unsigned long channel, const float* first, const floa
     if (channel >= channels.size() || frames == 0)
         return;
     Channel& kept = *channels[channel];
-    kept.missed = kept.missed < std::numeric_limits<uint64_t>::max() - frames ? kept.missed + frames
-                                                                             : std::numeric_limits<uint64_t>::max();
+    kept.missed += frames;
     if (frames >= capacity)
     {
         std::memcpy(kept.first.data, first + frames - capacity, capacity * sizeof(float));

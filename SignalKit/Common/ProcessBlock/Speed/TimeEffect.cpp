@@ -92,12 +92,14 @@ void TimeEffect::process(float* buffer, unsigned long frames, unsigned long chan
     // on, so that it comes back in where it would be, but nothing it plays is mixed in.
     const bool silent = !fading && !onOffFade.isOn();
 
-    std::copy(buffer, buffer + frames, dryCopy.data);
     SlowDownParameters speed;
     speed.speed = 0.0f;
     speed.speedBuffer = speedBuffer.data;
     speed.useBuffer = true;
     speed.playback = !silent || filterFollowsPlaybackWhenSilent();
+    // The input is kept for the mix and the filter; a silent effect without playback needs none.
+    if (speed.playback)
+        std::copy(buffer, buffer + frames, dryCopy.data);
     engine.process(buffer, frames, channel, speed);
     processFilter(buffer, frames, channel);
     if (silent)

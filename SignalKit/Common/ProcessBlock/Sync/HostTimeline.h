@@ -27,8 +27,7 @@ public:
     {
         if (std::isfinite(context.tempo) && context.tempo > 0.0)
             tempo = std::clamp(context.tempo, minTempo, maxTempo);
-        if (std::isfinite(context.beatPosition))
-            beatPosition = std::clamp(context.beatPosition, -maxBeatMagnitude, maxBeatMagnitude);
+        setBeatPosition(context.beatPosition);
     }
 
     // Puts the position where a count of one's own has it (within the clamped range).
