@@ -2,6 +2,7 @@
 // The step sequencer, simple curve, envelope, waveshaper, table waveshaper and wavetable built from
 // their UI type codes the way the container builder's rows build them, and a gallery of them idle,
 // grey, hovered and in 3D under build/screenshots/catalogue/.
+#include "PanelKit/Editors/ContainerBuilder.h"
 #include "PanelKit/Editors/UIType.h"
 #include "PanelKit/UI/Controls/ADSR/ADSRContainer.h"
 #include "PanelKit/UI/Controls/Curve/SimpleCurveContainer.h"
@@ -19,29 +20,6 @@ namespace
 {
 
 using Id = ControlTestParameterList::Id;
-
-// What the container builder does for these codes.
-std::unique_ptr<UIContainer> buildFromCode(UIType code, ParameterBase* parameter,
-                                           const std::vector<ParameterBase*>& linked, std::string name)
-{
-    switch (code)
-    {
-    case UIType::StepSequencer:
-        return StepSequencerContainer::create(parameter, linked, name);
-    case UIType::WaveshaperView:
-        return WaveshaperViewContainer::create(parameter, linked, name);
-    case UIType::ADSR:
-        return ADSRContainer::create(parameter, linked, name);
-    case UIType::WavetableView:
-        return WavetableViewContainer::create(parameter, linked, name);
-    case UIType::TableWaveshaperView:
-        return TableWaveshaperViewContainer::create(parameter, linked, name);
-    case UIType::SimpleCurve:
-        return SimpleCurveContainer::create(parameter, linked, name);
-    default:
-        return nullptr;
-    }
-}
 
 struct Entry
 {
@@ -89,7 +67,8 @@ protected:
         std::vector<ParameterBase*> linked;
         for (const auto id : entry.linked)
             linked.push_back(processor.element(id));
-        return buildFromCode(entry.code, processor.element(entry.parameter), linked, "Catalogue");
+        return std::unique_ptr<UIContainer>(
+            ContainerBuilder().build(processor.element(entry.parameter), "Catalogue", int(entry.code), linked, {}, {}));
     }
 
     // Built, attached, given the kernel's values and a table, at its size, ticked once.
