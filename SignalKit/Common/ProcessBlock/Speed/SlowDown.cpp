@@ -358,7 +358,8 @@ void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, co
 
 bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const
 {
-    if (plan.block != blockCount || plan.frames != frames || !heads.sameAs(plan.before))
+    if (plan.block != blockCount || plan.frames != frames || plan.played != parameters.playback ||
+        !heads.sameAs(plan.before))
         return false;
     const bool speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
     if (speedsGiven != plan.speedsGiven)
@@ -375,6 +376,7 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
     plan.before = state;
     plan.speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
     plan.requestedSpeed = parameters.speed;
+    plan.played = parameters.playback;
     if (plan.speedsGiven)
         std::copy(parameters.speedBuffer, parameters.speedBuffer + frames, plan.requested.data);
     plan.pieceCount = 0;
@@ -533,25 +535,30 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned l
     }
 
     advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
-    locate(positions.data, count, plan.index.data + start, plan.fraction.data + start);
-    float* gain = plan.gain.data + start;
     int quiet = 0; // a speed below the low-speed fade's start
-    for (unsigned long i = 0; i < count; ++i)
+    // Where each sample reads and at what gain only matters when the block is played back; the
+    // heads move on either way.
+    if (parameters.playback)
     {
-        gain[i] = lowSpeedGain(speed[i]);
-        quiet |= gain[i] < 1.0f ? 1 : 0;
+        locate(positions.data, count, plan.index.data + start, plan.fraction.data + start);
+        float* gain = plan.gain.data + start;
+        for (unsigned long i = 0; i < count; ++i)
+        {
+            gain[i] = lowSpeedGain(speed[i]);
+            quiet |= gain[i] < 1.0f ? 1 : 0;
+        }
     }
     state.speed = speed[count - 1];
 
     ReadPlan::Piece& piece = plan.pieces[plan.pieceCount++];
     piece = ReadPlan::Piece{start, count, 0, 0.0f, quiet == 0};
-    planCrossfade(state, piece);
+    planCrossfade(state, piece, parameters.playback);
 
     if (wasPlaying)
         state.loopPosition += static_cast<int64_t>(count);
 }
 
-void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece)
+void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece, bool played)
 {
     // The length the crossfade was given when it started: a new fade size or tempo applies to
     // the next one, as changing it midway would make the gains jump.
@@ -572,13 +579,16 @@ void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece)
         const float oldSpeed = sanitizeSpeed(state.previousSpeed);
         std::fill(speeds.data, speeds.data + piece.fadeCount, oldSpeed);
         advanceHead(state.oldReadOffset, speeds.data, piece.fadeCount, double(state.oldLoopStart), positions.data);
-        locate(positions.data, piece.fadeCount, plan.oldIndex.data + piece.start, plan.oldFraction.data + piece.start);
-
-        piece.oldGain = lowSpeedGain(oldSpeed);
-        const float inverseWindow = 1.0f / static_cast<float>(window);
-        float* fadeIn = plan.fadeIn.data + piece.start;
-        for (unsigned long i = 0; i < piece.fadeCount; ++i)
-            fadeIn[i] = std::clamp(static_cast<float>(position + int64_t(i)) * inverseWindow, 0.0f, 1.0f);
+        if (played)
+        {
+            locate(positions.data, piece.fadeCount, plan.oldIndex.data + piece.start,
+                   plan.oldFraction.data + piece.start);
+            piece.oldGain = lowSpeedGain(oldSpeed);
+            const float inverseWindow = 1.0f / static_cast<float>(window);
+            float* fadeIn = plan.fadeIn.data + piece.start;
+            for (unsigned long i = 0; i < piece.fadeCount; ++i)
+                fadeIn[i] = std::clamp(static_cast<float>(position + int64_t(i)) * inverseWindow, 0.0f, 1.0f);
+        }
         state.oldLoopPosition += static_cast<int64_t>(piece.fadeCount);
     }
     if (state.fadePosition < INT64_MAX - count)

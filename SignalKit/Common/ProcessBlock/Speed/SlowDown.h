@@ -172,6 +172,7 @@ private:
         Heads before;
         Heads after;
         bool speedsGiven = false; // per sample in `requested`, or the one value requestedSpeed
+        bool played = true;       // the reading was worked out (not only the heads moved on)
         float requestedSpeed = 0.0f;
         Buffer<float> requested{maxFrames};
         Piece pieces[2];
@@ -191,7 +192,7 @@ private:
     void makePlan(ChannelState& state, unsigned long frames, const SlowDownParameters& parameters);
     void planPiece(ChannelState& state, unsigned long start, unsigned long count,
                    const SlowDownParameters& parameters);
-    void planCrossfade(ChannelState& state, ReadPlan::Piece& piece);
+    void planCrossfade(ChannelState& state, ReadPlan::Piece& piece, bool played);
     // The planned reading of a channel's ring, mixed into its block by the transport envelopes.
     void playPlan(float* buffer, const float* ring) const;
     // The heard head becomes the old one, which goes on at its speed and fades out over a
