@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole plug-in, loaded from the built VST3 bundle the way a DAW loads it, against its bare
 // kernel: stereo, 48 kHz, 512-sample blocks of the same audio, both with the same settings (every
-// effect on; the plug-in's set through its own host parameters). Prints the overhead ratio of
-// the hosted plug-in (JUCE's VST3 layers, the processor chain) over the kernel alone, from the best
-// of several repetitions of each taken in random turns.
+// effect on; the plug-in's set through its own host parameters). Prints each side's time per
+// block, then the overhead ratio of the hosted plug-in (JUCE's VST3 layers, the processor chain)
+// over the kernel alone, measured in short alternating turns of the two.
 #include "EffectSettings.h"
 #include "Host/HostedParameters.h"
 #include "Host/OfflineRenderer.h"
@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,22 +79,22 @@ juce::AudioBuffer<float> programme()
     return audio;
 }
 
-void bareKernel(benchmark::State& state)
+// The bare kernel as the benchmark drives it: stereo, in place, a host's transport moving on.
+class BareKernelSide
 {
-    RuvuReduzazDSPKernel kernel;
-    kernel.allocParameters(new RuvuReduzazParameterList());
-    kernel.initParameters();
-    kernel.init(2, sampleRate);
-    kernel.setup();
-    for (const auto& setting : settings)
-        kernel.setParameter(setting.id, setting.value);
-    BufferList input, output;
-    kernel.setBuffers({&input}, {&output});
+public:
+    BareKernelSide()
+    {
+        kernel.allocParameters(new RuvuReduzazParameterList());
+        kernel.initParameters();
+        kernel.init(2, sampleRate);
+        kernel.setup();
+        for (const auto& setting : settings)
+            kernel.setParameter(setting.id, setting.value);
+        kernel.setBuffers({&input}, {&output});
+    }
 
-    auto audio = programme();
-    int block = 0;
-    long long samplePosition = 0;
-    for (auto _ : state)
+    void processNextBlock()
     {
         // The transport a host gives: playing at 120 bpm, moving on by each block.
         kernel.transportState.playing = true;
@@ -109,85 +110,159 @@ void bareKernel(benchmark::State& state)
         kernel.process(blockSize, 0, 0);
         block = (block + 1) % loopBlocks;
     }
+
+private:
+    RuvuReduzazDSPKernel kernel;
+    BufferList input, output;
+    juce::AudioBuffer<float> audio = programme();
+    int block = 0;
+    long long samplePosition = 0;
+};
+
+// The plug-in loaded from its bundle, driven by the offline host with the same settings.
+class HostedPluginSide
+{
+public:
+    HostedPluginSide() : loaded(PluginLoader::load(PluginLoader::builtBundle(), sampleRate, blockSize))
+    {
+        if (loaded.instance == nullptr)
+        {
+            error = loaded.error;
+            return;
+        }
+        RenderSettings renderSettings;
+        renderSettings.sampleRate = sampleRate;
+        renderSettings.blockSize = blockSize;
+        renderer = std::make_unique<OfflineRenderer>(*loaded.instance, renderSettings);
+        if (!renderer->prepare(2, error) || !applySettings(*loaded.instance, error))
+            renderer.reset();
+    }
+
+    bool isReady() const { return renderer != nullptr; }
+    const juce::String& getError() const { return error; }
+
+    void processNextBlock()
+    {
+        renderer->processBlock(audio, block * blockSize, blockSize);
+        block = (block + 1) % loopBlocks;
+    }
+
+private:
+    PluginLoader::Result loaded;
+    std::unique_ptr<OfflineRenderer> renderer;
+    juce::String error;
+    juce::AudioBuffer<float> audio = programme();
+    int block = 0;
+};
+
+void bareKernel(benchmark::State& state)
+{
+    BareKernelSide side;
+    for (auto _ : state)
+        side.processNextBlock();
     state.SetItemsProcessed(state.iterations() * blockSize);
 }
 
 void pluginThroughVst3(benchmark::State& state)
 {
-    auto loaded = PluginLoader::load(PluginLoader::builtBundle(), sampleRate, blockSize);
-    if (loaded.instance == nullptr)
+    HostedPluginSide side;
+    if (!side.isReady())
     {
-        state.SkipWithError(loaded.error.toRawUTF8());
+        state.SkipWithError(side.getError().toRawUTF8());
         return;
     }
-    RenderSettings settings;
-    settings.sampleRate = sampleRate;
-    settings.blockSize = blockSize;
-    OfflineRenderer renderer(*loaded.instance, settings);
-    juce::String error;
-    if (!renderer.prepare(2, error) || !applySettings(*loaded.instance, error))
-    {
-        state.SkipWithError(error.toRawUTF8());
-        return;
-    }
-
-    auto audio = programme();
-    int block = 0;
     for (auto _ : state)
-    {
-        renderer.processBlock(audio, block * blockSize, blockSize);
-        block = (block + 1) % loopBlocks;
-    }
+        side.processNextBlock();
     state.SetItemsProcessed(state.iterations() * blockSize);
 }
 
 BENCHMARK(bareKernel)->Name("BareKernel/stereo/48kHz/512");
 BENCHMARK(pluginThroughVst3)->Name("PluginThroughVst3/stereo/48kHz/512");
 
-// Keeps the time per block of each benchmark to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+// The processing thread's own CPU time: what the audio thread spends. JUCE's VST3 wrapper runs a
+// message thread of its own in the plug-in's process, which a pinned run would otherwise count.
+double threadSeconds()
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-        {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            // The best of the repetitions: the machine's load only ever slows a run down.
-            const auto [entry, added] =
-                secondsPerBlock.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
-            if (!added)
-                entry->second = std::min(entry->second, run.GetAdjustedRealTime());
-        }
-    }
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
 
-    std::map<std::string, double> secondsPerBlock;
+template <typename Side>
+double secondsForBlocks(Side& side, int blocks)
+{
+    const double start = threadSeconds();
+    for (int i = 0; i < blocks; ++i)
+        side.processNextBlock();
+    return threadSeconds() - start;
+}
+
+// The overhead ratio from short turns of each side taken close together, so that both see the
+// machine at the same speed (it drifts by tens of percent within seconds): the median of the
+// turns' ratios, with their quartiles. The turns alternate which side goes first.
+struct PairedRatio
+{
+    double median = 0.0, lowerQuartile = 0.0, upperQuartile = 0.0;
+    int turns = 0;
 };
+
+PairedRatio measurePairedRatio(int turns, int blocksPerTurn, juce::String& error)
+{
+    BareKernelSide bare;
+    HostedPluginSide hosted;
+    if (!hosted.isReady())
+    {
+        error = hosted.getError();
+        return {};
+    }
+    // Past the first loops of every effect, as the benchmark runs are.
+    secondsForBlocks(bare, loopBlocks);
+    secondsForBlocks(hosted, loopBlocks);
+    std::vector<double> ratios;
+    ratios.reserve(size_t(turns));
+    for (int turn = 0; turn < turns; ++turn)
+    {
+        double bareSeconds = 0.0, hostedSeconds = 0.0;
+        if (turn % 2 == 0)
+        {
+            bareSeconds = secondsForBlocks(bare, blocksPerTurn);
+            hostedSeconds = secondsForBlocks(hosted, blocksPerTurn);
+        }
+        else
+        {
+            hostedSeconds = secondsForBlocks(hosted, blocksPerTurn);
+            bareSeconds = secondsForBlocks(bare, blocksPerTurn);
+        }
+        if (bareSeconds > 0.0)
+            ratios.push_back(hostedSeconds / bareSeconds);
+    }
+    if (ratios.empty())
+        return {};
+    std::sort(ratios.begin(), ratios.end());
+    const auto at = [&](double share) { return ratios[size_t(share * double(ratios.size() - 1))]; };
+    return {at(0.5), at(0.25), at(0.75), int(ratios.size())};
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    // Repetitions of both benchmarks in random turns, so that a drift of the machine's speed
-    // slows both alike; flags given on the command line come later and win.
-    std::vector<char*> arguments{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    arguments.push_back(repetitions);
-    arguments.push_back(interleaving);
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Each side's time per block, as a benchmark run prints it (flags on the command line apply).
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
 
-    const auto bare = reporter.secondsPerBlock.find("BareKernel/stereo/48kHz/512");
-    const auto hosted = reporter.secondsPerBlock.find("PluginThroughVst3/stereo/48kHz/512");
+    juce::String error;
+    const PairedRatio ratio = measurePairedRatio(400, 40, error);
     std::printf("settings on both sides: %s\n", shownSettings.joinIntoString(", ").toRawUTF8());
-    if (bare != reporter.secondsPerBlock.end() && hosted != reporter.secondsPerBlock.end() && bare->second > 0.0)
-        std::printf("overhead ratio (plug-in through VST3 / bare kernel): %.3f\n", hosted->second / bare->second);
+    if (ratio.turns == 0)
+    {
+        std::printf("no overhead ratio: %s\n", error.toRawUTF8());
+        benchmark::Shutdown();
+        return 1;
+    }
+    std::printf("overhead ratio (plug-in through VST3 / bare kernel, processing thread's CPU time): %.3f "
+                "(median of %d paired turns of 40 blocks; quartiles %.3f .. %.3f)\n",
+                ratio.median, ratio.turns, ratio.lowerQuartile, ratio.upperQuartile);
     benchmark::Shutdown();
     return 0;
 }
