@@ -2,8 +2,8 @@
 // The whole plug-in, loaded from the built VST3 bundle the way a DAW loads it, against its bare
 // kernel: stereo, 48 kHz, 512-sample blocks of the same audio, both with the same settings (every
 // effect on; the plug-in's set through its own host parameters). Prints each side's time per
-// block, then the overhead ratio of the hosted plug-in (JUCE's VST3 layers, the processor chain)
-// over the kernel alone, measured in short alternating turns of the two.
+// block, then the overhead ratio of the plug-in (JUCE's VST3 wrapper, the processor chain) over
+// the kernel alone, measured in short alternating turns of the two.
 #include "EffectSettings.h"
 #include "Host/HostedParameters.h"
 #include "Host/OfflineRenderer.h"
@@ -13,6 +13,9 @@
 #include "effect/DSP/RuvuReduzazParameterList.h"
 
 #include <benchmark/benchmark.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +122,10 @@ private:
     long long samplePosition = 0;
 };
 
-// The plug-in loaded from its bundle, driven by the offline host with the same settings.
+// The plug-in loaded from its bundle with the same settings, its processing called the way a
+// DAW's audio engine calls it: the VST3 process call with the block, the transport and no
+// parameter changes. JUCE's hosting layer sets it up and delivers the settings, but is left out
+// of the measured calls: its work is the host's, not the plug-in's.
 class HostedPluginSide
 {
 public:
@@ -135,24 +141,85 @@ public:
         renderSettings.blockSize = blockSize;
         renderer = std::make_unique<OfflineRenderer>(*loaded.instance, renderSettings);
         if (!renderer->prepare(2, error) || !applySettings(*loaded.instance, error))
-            renderer.reset();
+            return;
+        // One block through JUCE's host hands the plug-in the settings.
+        renderer->processBlock(audio, 0, blockSize);
+        processor = audioProcessorOf(*loaded.instance);
+        if (processor == nullptr)
+            error = "the plug-in has no VST3 audio processor";
+        setUpProcessData();
     }
 
-    bool isReady() const { return renderer != nullptr; }
+    ~HostedPluginSide()
+    {
+        if (processor != nullptr)
+            processor->release();
+    }
+
+    bool isReady() const { return processor != nullptr; }
     const juce::String& getError() const { return error; }
 
     void processNextBlock()
     {
-        renderer->processBlock(audio, block * blockSize, blockSize);
+        // The transport a host gives: playing at 120 bpm, moving on by each block.
+        context.projectTimeSamples = samplePosition;
+        context.projectTimeMusic = (double)samplePosition / sampleRate * 2.0;
+        samplePosition += blockSize;
+        for (int c = 0; c < 2; ++c)
+            channels[c] = audio.getWritePointer(c, block * blockSize);
+        processor->process(data);
         block = (block + 1) % loopBlocks;
     }
 
 private:
+    static Steinberg::Vst::IAudioProcessor* audioProcessorOf(juce::AudioPluginInstance& instance)
+    {
+        struct ComponentVisitor : juce::ExtensionsVisitor
+        {
+            void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } visitor;
+        instance.getExtensions(visitor);
+        void* processor = nullptr;
+        if (visitor.component == nullptr ||
+            visitor.component->queryInterface(Steinberg::Vst::IAudioProcessor::iid, &processor) != Steinberg::kResultOk)
+            return nullptr;
+        return static_cast<Steinberg::Vst::IAudioProcessor*>(processor);
+    }
+
+    void setUpProcessData()
+    {
+        namespace Vst = Steinberg::Vst;
+        context.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid |
+                        Vst::ProcessContext::kTimeSigValid | Vst::ProcessContext::kProjectTimeMusicValid;
+        context.sampleRate = sampleRate;
+        context.tempo = 120.0;
+        context.timeSigNumerator = 4;
+        context.timeSigDenominator = 4;
+        // In place, as JUCE's host gives the block.
+        bus.numChannels = 2;
+        bus.channelBuffers32 = channels;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = blockSize;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &bus;
+        data.outputs = &bus;
+        data.processContext = &context;
+    }
+
     PluginLoader::Result loaded;
     std::unique_ptr<OfflineRenderer> renderer;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    Steinberg::Vst::ProcessContext context{};
+    Steinberg::Vst::AudioBusBuffers bus{};
+    Steinberg::Vst::ProcessData data{};
+    float* channels[2] = {};
     juce::String error;
     juce::AudioBuffer<float> audio = programme();
     int block = 0;
+    long long samplePosition = 0;
 };
 
 void bareKernel(benchmark::State& state)
@@ -252,7 +319,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     juce::String error;
-    const PairedRatio ratio = measurePairedRatio(400, 40, error);
+    const PairedRatio ratio = measurePairedRatio(1000, 20, error);
     std::printf("settings on both sides: %s\n", shownSettings.joinIntoString(", ").toRawUTF8());
     if (ratio.turns == 0)
     {
@@ -261,7 +328,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("overhead ratio (plug-in through VST3 / bare kernel, processing thread's CPU time): %.3f "
-                "(median of %d paired turns of 40 blocks; quartiles %.3f .. %.3f)\n",
+                "(median of %d paired turns of 20 blocks; quartiles %.3f .. %.3f)\n",
                 ratio.median, ratio.turns, ratio.lowerQuartile, ratio.upperQuartile);
     benchmark::Shutdown();
     return 0;

@@ -513,17 +513,24 @@ void RuvuReduzazDSPKernel::forEachOutputChannel(Visit&& visit)
 
 void RuvuReduzazDSPKernel::processChannels(unsigned long frames, unsigned long offset)
 {
-    const long fade = static_cast<long>(onOffFadeSamples);
-    forEachOutputChannel([&](unsigned long channel, const float* in, float* out) {
+    // Every channel through one effect, then the next: each effect sets up its block once.
+    float* blocks[BufferList::maxChannels] = {};
+    forEachOutputChannel([&](unsigned long channel, const float* in, float*) {
+        blocks[channel] = workBuffers[channel].data;
         if (in == nullptr)
-            SignalProcessing::clear(workBuffer.data, frames);
+            SignalProcessing::clear(blocks[channel], frames);
         else
-            copyFiniteSamples(in + offset, workBuffer.data, frames);
+            copyFiniteSamples(in + offset, blocks[channel], frames);
+    });
 
-        slowDown.process(workBuffer.data, frames, channel, parameterBuffers[Id::SlowDownDryWet], fade);
-        speedSequencer.process(workBuffer.data, frames, channel, parameterBuffers[Id::SequencerDryWet], fade);
-        timeStop.process(workBuffer.data, frames, channel, parameterBuffers[Id::TimeStopDryWet], fade);
-        std::copy(workBuffer.data, workBuffer.data + frames, out + offset);
+    const long fade = static_cast<long>(onOffFadeSamples);
+    const unsigned long channels = processedChannels();
+    slowDown.process(blocks, channels, frames, parameterBuffers[Id::SlowDownDryWet], fade);
+    speedSequencer.process(blocks, channels, frames, parameterBuffers[Id::SequencerDryWet], fade);
+    timeStop.process(blocks, channels, frames, parameterBuffers[Id::TimeStopDryWet], fade);
+
+    forEachOutputChannel([&](unsigned long channel, const float*, float* out) {
+        std::copy(blocks[channel], blocks[channel] + frames, out + offset);
     });
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SignalKit/Common/BufferList.h"
 #include "SignalKit/Common/FilterDSPKernel.h"
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/Parameters/ParameterBufferList.h"
@@ -90,7 +91,8 @@ public:
     TimeEffect timeStop;
     SpeedSequencer speedSequencer;
     TriggeredRamp triggeredRamp;
-    Buffer<float> workBuffer{maxFrames};
+    // Each channel's block on its way through the three effects.
+    Buffer<float> workBuffers[BufferList::maxChannels];
     Buffer<float> lowFrequencyBuffer{maxFrames};
     Buffer<float> highFrequencyBuffer{maxFrames};
     bool triggerOn = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
 
+#include "SignalKit/Common/Math/VectorClones.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -573,6 +575,64 @@ void biquadLanes(const LaneWork* work, unsigned long n)
 }
 #endif
 
+#if defined(__GNUC__)
+typedef float EightFloats __attribute__((vector_size(32)));
+
+// Eight sections side by side, as biquadLanes does with four: with AVX one register holds them
+// all, so twice as many recursions share each step's wait for the previous sample.
+SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned long n)
+{
+    constexpr unsigned long lanes = 8;
+    unsigned long longestLag = 0;
+    for (unsigned long lane = 0; lane < lanes; ++lane)
+        longestLag = std::max(longestLag, work[lane].lag);
+    for (unsigned long lane = 0; lane < lanes; ++lane)
+        runSection(work[lane], 0, longestLag - work[lane].lag);
+
+    EightFloats b0, b1, b2, a1, a2, x1, x2, y1, y2;
+    const float* in[lanes];
+    float* out[lanes];
+    unsigned long lag[lanes];
+    for (unsigned long lane = 0; lane < lanes; ++lane)
+    {
+        const LaneWork& w = work[lane];
+        b0[lane] = w.coefficients[0];
+        b1[lane] = w.coefficients[1];
+        b2[lane] = w.coefficients[2];
+        a1[lane] = w.coefficients[3];
+        a2[lane] = w.coefficients[4];
+        x1[lane] = w.state->input[1];
+        x2[lane] = w.state->input[0];
+        y1[lane] = w.state->output[1];
+        y2[lane] = w.state->output[0];
+        in[lane] = w.in;
+        out[lane] = w.out;
+        lag[lane] = w.lag;
+    }
+    for (unsigned long k = longestLag; k < n; ++k)
+    {
+        const EightFloats x = {in[0][k - lag[0]], in[1][k - lag[1]], in[2][k - lag[2]], in[3][k - lag[3]],
+                               in[4][k - lag[4]], in[5][k - lag[5]], in[6][k - lag[6]], in[7][k - lag[7]]};
+        const EightFloats y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        for (unsigned long lane = 0; lane < lanes; ++lane)
+            out[lane][k - lag[lane]] = y[lane];
+    }
+    for (unsigned long lane = 0; lane < lanes; ++lane)
+    {
+        work[lane].state->input[1] = x1[lane];
+        work[lane].state->input[0] = x2[lane];
+        work[lane].state->output[1] = y1[lane];
+        work[lane].state->output[0] = y2[lane];
+    }
+    for (unsigned long lane = 0; lane < lanes; ++lane)
+        runSection(work[lane], n - work[lane].lag, n);
+}
+#endif
+
 // Filters a group of sections (each with a state) with exactly the results of one pass per
 // section in list order.
 void runGroup(const LaneWork* work, unsigned long count, unsigned long n)
@@ -586,6 +646,9 @@ void runGroup(const LaneWork* work, unsigned long count, unsigned long n)
     {
         switch (count)
         {
+#if defined(__GNUC__)
+        case 8: biquadEightLanes(work, n); return;
+#endif
         case 4: biquadLanes<4>(work, n); return;
         case 3: biquadLanes<3>(work, n); return;
         default: biquadLanes<2>(work, n); return;
@@ -622,7 +685,8 @@ void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned lo
 {
     // How far behind its predecessor a fed section runs inside a pass.
     constexpr unsigned long feedLag = 4;
-    constexpr unsigned long maxLanes = 4;
+    // Eight sections in a pass where there are as many, else up to four.
+    constexpr unsigned long maxLanes = 8;
     const float* previousOut = nullptr;
     while (count > 0)
     {
@@ -645,7 +709,8 @@ void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned lo
         }
         LaneWork work[maxLanes];
         unsigned long group = 0;
-        while (group < count && group < maxLanes && sections[group].state != nullptr)
+        const unsigned long lanes = count >= maxLanes ? maxLanes : 4;
+        while (group < count && group < lanes && sections[group].state != nullptr)
         {
             const BiquadSection& section = sections[group];
             const bool fed = group > 0 && section.in == nullptr;
@@ -655,6 +720,9 @@ void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned lo
                                    fed ? work[group - 1].lag + feedLag : 0};
             ++group;
         }
+        // A pass takes eight sections or up to four (a stateless one may end the group early).
+        if (group > 4 && group < maxLanes)
+            group = 4;
         runGroup(work, group, n);
         previousOut = sections[group - 1].out;
         sections += group;

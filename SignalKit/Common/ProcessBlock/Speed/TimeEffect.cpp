@@ -12,6 +12,9 @@ void TimeEffect::init(int channels, double sampleRate)
     clock.init(1, sampleRate);
     channelCount = std::max(0, channels);
     onOffFade.init(channelCount);
+    channelBlocks.clear();
+    for (int channel = 0; channel < channelCount; ++channel)
+        channelBlocks.push_back(std::make_unique<ChannelBlock>());
 }
 
 void TimeEffect::processClock(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
@@ -78,42 +81,59 @@ void TimeEffect::setSwitchedOff(bool off)
     onOffFade.setOn(!off);
 }
 
-void TimeEffect::process(float* buffer, unsigned long frames, unsigned long channel, const float* dryWet,
+void TimeEffect::process(float* const* buffers, unsigned long channels, unsigned long frames, const float* dryWet,
                          long fadeLength)
 {
-    if (buffer == nullptr || frames == 0 || channel >= static_cast<unsigned long>(channelCount))
+    if (buffers == nullptr || frames == 0)
         return;
     frames = std::min(frames, maxFrames);
+    channels = std::min(channels, static_cast<unsigned long>(channelCount));
 
+    for (unsigned long channel = 0; channel < channels; ++channel)
+        if (buffers[channel] != nullptr)
+            play(buffers[channel], channel, frames, fadeLength);
+    processFilter(buffers, channels, frames);
+    for (unsigned long channel = 0; channel < channels; ++channel)
+        if (buffers[channel] != nullptr)
+            mix(buffers[channel], channel, frames, dryWet);
+}
+
+void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength)
+{
+    ChannelBlock& block = *channelBlocks[channel];
     // On/off fade: the wet share moves towards on or off over fadeLength samples from the switch.
-    float* fade = fadeBuffer.data;
-    const bool fading = onOffFade.process(fade, frames, channel, fadeLength);
+    block.fading = onOffFade.process(block.fade.data, frames, channel, fadeLength);
     // Switched off and faded out, the output is the input: the engine records and its heads move
     // on, so that it comes back in where it would be, but nothing it plays is mixed in.
-    const bool silent = !fading && !onOffFade.isOn();
+    block.silent = !block.fading && !onOffFade.isOn();
 
     SlowDownParameters speed;
     speed.speed = 0.0f;
     speed.speedBuffer = speedBuffer.data;
     speed.useBuffer = true;
-    speed.playback = !silent || filterFollowsPlaybackWhenSilent();
+    speed.playback = !block.silent || filterFollowsPlaybackWhenSilent();
     // The input is kept for the mix and the filter; a silent effect without playback needs none.
     if (speed.playback)
-        std::copy(buffer, buffer + frames, dryCopy.data);
+        std::copy(buffer, buffer + frames, block.dry.data);
     engine.process(buffer, frames, channel, speed);
-    processFilter(buffer, frames, channel);
-    if (silent)
+}
+
+void TimeEffect::mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet)
+{
+    ChannelBlock& block = *channelBlocks[channel];
+    if (block.silent)
     {
-        if (speed.playback)
-            std::copy(dryCopy.data, dryCopy.data + frames, buffer);
+        if (filterFollowsPlaybackWhenSilent())
+            std::copy(block.dry.data, block.dry.data + frames, buffer);
         return;
     }
 
     // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
     const bool fullyWet = dryWet == nullptr || (dryWet[0] >= 100.0f && isConstantBlock(dryWet, frames));
-    if (!fading && onOffFade.isOn() && fullyWet)
+    if (!block.fading && onOffFade.isOn() && fullyWet)
         return;
-    if (!fading)
+    float* fade = block.fade.data;
+    if (!block.fading)
         std::fill(fade, fade + frames, 1.0f);
 
     float* share = mixBuffer.data;
@@ -123,5 +143,5 @@ void TimeEffect::process(float* buffer, unsigned long frames, unsigned long chan
     else
         for (unsigned long i = 0; i < frames; ++i)
             share[i] = 100.0f * fade[i];
-    mixer.process(dryCopy.data, buffer, share, frames);
+    mixer.process(block.dry.data, buffer, share, frames);
 }

@@ -8,10 +8,14 @@
 #include "SignalKit/Common/ProcessBlock/Speed/SlowDown.h"
 #include "SignalKit/Common/ProcessBlock/Sync/Clock.h"
 
+#include <memory>
+#include <vector>
+
 // One time effect of the product: a SlowDown engine whose loops restart at the pulses of its own
 // clock, played at a per-sample speed the owner writes into `speedBuffer`, followed by an optional
 // filter stage and a dry/wet mix that fades in or out whenever the effect is switched on or off.
-// Channels are processed one at a time, in place.
+// A block's channels are processed together, in place: each one's playback, then the filter
+// stage over all of them, then each one's mix.
 //
 // All members are used on the audio thread only; the owner hands parameter changes over to it.
 class TimeEffect
@@ -31,15 +35,18 @@ public:
     // Once per block, after the clock ran: the block's pulses restart the engine's loops.
     virtual void processContext(MusicalContextStruct context, TransportStateStruct transport,
                                 unsigned long frames, unsigned long offset);
-    // One channel in place. `dryWet` holds the wet percentage per sample (0..100; null is 100);
-    // `fadeLength` is the on/off fade in samples.
-    virtual void process(float* buffer, unsigned long frames, unsigned long channel, const float* dryWet,
-                         long fadeLength);
+    // The block's channels in place: `buffers[c]` is channel c; a null one, or a channel beyond
+    // those prepared, is left alone (its heads do not move). `dryWet` holds the wet percentage per
+    // sample (0..100; null is 100); `fadeLength` is the on/off fade in samples.
+    void process(float* const* buffers, unsigned long channels, unsigned long frames, const float* dryWet,
+                 long fadeLength);
     // Hooks for changes that wait for the next pulse; they do nothing here.
     virtual void checkResync() {}
     virtual void resync() {}
     virtual void resyncLoop() {}
-    virtual void processFilter(float* /*buffer*/, unsigned long /*frames*/, unsigned long /*channel*/) {}
+    // The filter stage over the channels' playback, null buffers skipped; `dryInput(c)` holds
+    // what each one was fed.
+    virtual void processFilter(float* const* /*buffers*/, unsigned long /*channels*/, unsigned long /*frames*/) {}
     // Whether the filter stage needs the playback while the effect is switched off and silent.
     virtual bool filterFollowsPlaybackWhenSilent() const { return false; }
 
@@ -72,8 +79,24 @@ public:
     Clock clock;
     TorvalDSP::DryWet mixer;
     Buffer<float> pulseBuffer{maxFrames};
-    Buffer<float> dryCopy{maxFrames};
     Buffer<float> mixBuffer{maxFrames};
-    Buffer<float> fadeBuffer{maxFrames};
     int channelCount = 0;
+
+protected:
+    // A channel's input of the block being processed, kept for the mix and the filter stage.
+    const float* dryInput(unsigned long channel) const { return channelBlocks[channel]->dry.data; }
+
+private:
+    // What a channel keeps from its playback to its mix within one block.
+    struct ChannelBlock
+    {
+        Buffer<float> dry{maxFrames};
+        Buffer<float> fade{maxFrames}; // the on/off fade's levels while it moves
+        bool fading = false;
+        bool silent = false; // switched off and faded out: the output is the input
+    };
+    void play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength);
+    void mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet);
+
+    std::vector<std::unique_ptr<ChannelBlock>> channelBlocks;
 };

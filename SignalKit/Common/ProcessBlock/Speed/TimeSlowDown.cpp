@@ -17,6 +17,9 @@ void TimeSlowDown::init(int channels, double sampleRate)
     }
     filterFade.init(channelCount);
     backlog.init(channelCount);
+    channelBands.clear();
+    for (int channel = 0; channel < channelCount; ++channel)
+        channelBands.push_back(std::make_unique<ChannelBands>());
 }
 
 void TimeSlowDown::checkResync()
@@ -39,51 +42,79 @@ void TimeSlowDown::requestFactor(double newFactor)
         factor = newFactor;
 }
 
-void TimeSlowDown::processFilter(float* buffer, unsigned long frames, unsigned long channel)
+void TimeSlowDown::processFilter(float* const* buffers, unsigned long channels, unsigned long frames)
 {
-    if (lowFrequencies == nullptr || highFrequencies == nullptr || buffer == nullptr)
+    if (lowFrequencies == nullptr || highFrequencies == nullptr || buffers == nullptr)
         return;
     frames = std::min(frames, maxFrames);
+    channels = std::min(channels, static_cast<unsigned long>(channelBands.size()));
 
-    float* share = filterShare.data;
-    const bool switching = filterFade.process(share, frames, channel, static_cast<long>(engine.getFadeSamples()));
-    if (!switching && !filterFade.isOn())
+    // The channels heard filtered, whose sections run together; off and not fading, a channel's
+    // sections rest.
+    SectionInput filtered[channelsPerPass];
+    unsigned long count = 0;
+    const auto filterPending = [&] {
+        if (count > 0 && !filterSectionsTogether(filtered, count, frames))
+            for (unsigned long i = 0; i < count; ++i)
+                filterSectionsApart(filtered[i], frames);
+        count = 0;
+    };
+    for (unsigned long channel = 0; channel < channels; ++channel)
     {
-        // Off and not fading: nothing filtered is heard, so the sections rest.
-        backlog.record(channel, buffer, dryCopy.data, frames);
-        return;
+        if (buffers[channel] == nullptr)
+            continue;
+        ChannelBands& bands = *channelBands[channel];
+        bands.switching =
+            filterFade.process(bands.share.data, frames, channel, static_cast<long>(engine.getFadeSamples()));
+        if (!bands.switching && !filterFade.isOn())
+        {
+            backlog.record(channel, buffers[channel], dryInput(channel), frames);
+            continue;
+        }
+        catchUp(channel);
+        filtered[count++] = {channel, buffers[channel], dryInput(channel)};
+        if (count == channelsPerPass)
+            filterPending();
     }
-
-    catchUp(channel);
-    if (!filterSectionsTogether(buffer, dryCopy.data, frames, channel))
-    {
-        const BufferedParameter q = BufferedParameter::constant(crossoverQ);
-        const BufferedParameter noGain = BufferedParameter::constant(0.0f);
-        const BiquadFilterParameters atLow{BufferedParameter::fromBuffer(lowFrequencies), q, noGain};
-        const BiquadFilterParameters atHigh{BufferedParameter::fromBuffer(highFrequencies), q, noGain};
-
-        // Between the crossovers the slowed sound, below and above them the unprocessed input.
-        std::copy(buffer, buffer + frames, slowedBand.data);
-        slowedHighPass.process(slowedBand.data, frames, channel, atLow);
-        slowedLowPass.process(slowedBand.data, frames, channel, atHigh);
-        std::copy(dryCopy.data, dryCopy.data + frames, inputLow.data);
-        inputLowPass.process(inputLow.data, frames, channel, atLow);
-        std::copy(dryCopy.data, dryCopy.data + frames, inputHigh.data);
-        inputHighPass.process(inputHigh.data, frames, channel, atHigh);
-    }
+    filterPending();
 
     const auto gain = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)
-    if (!switching)
+    for (unsigned long channel = 0; channel < channels; ++channel)
     {
+        if (buffers[channel] == nullptr || (!channelBands[channel]->switching && !filterFade.isOn()))
+            continue;
+        const ChannelBands& bands = *channelBands[channel];
+        float* buffer = buffers[channel];
+        if (!bands.switching)
+        {
+            for (unsigned long i = 0; i < frames; ++i)
+                buffer[i] = (bands.slowedBand[i] + bands.inputLow[i] + bands.inputHigh[i]) * gain;
+            continue;
+        }
         for (unsigned long i = 0; i < frames; ++i)
-            buffer[i] = (slowedBand[i] + inputLow[i] + inputHigh[i]) * gain;
-        return;
+        {
+            const float filteredSound = (bands.slowedBand[i] + bands.inputLow[i] + bands.inputHigh[i]) * gain;
+            buffer[i] = buffer[i] * (1.0f - bands.share[i]) + filteredSound * bands.share[i];
+        }
     }
-    for (unsigned long i = 0; i < frames; ++i)
-    {
-        const float filtered = (slowedBand[i] + inputLow[i] + inputHigh[i]) * gain;
-        buffer[i] = buffer[i] * (1.0f - share[i]) + filtered * share[i];
-    }
+}
+
+void TimeSlowDown::filterSectionsApart(const SectionInput& input, unsigned long frames)
+{
+    const BufferedParameter q = BufferedParameter::constant(crossoverQ);
+    const BufferedParameter noGain = BufferedParameter::constant(0.0f);
+    const BiquadFilterParameters atLow{BufferedParameter::fromBuffer(lowFrequencies), q, noGain};
+    const BiquadFilterParameters atHigh{BufferedParameter::fromBuffer(highFrequencies), q, noGain};
+
+    // Between the crossovers the slowed sound, below and above them the unprocessed input.
+    ChannelBands& bands = *channelBands[input.channel];
+    std::copy(input.slowed, input.slowed + frames, bands.slowedBand.data);
+    slowedHighPass.process(bands.slowedBand.data, frames, input.channel, atLow);
+    slowedLowPass.process(bands.slowedBand.data, frames, input.channel, atHigh);
+    std::copy(input.dry, input.dry + frames, bands.inputLow.data);
+    inputLowPass.process(bands.inputLow.data, frames, input.channel, atLow);
+    std::copy(input.dry, input.dry + frames, bands.inputHigh.data);
+    inputHighPass.process(bands.inputHigh.data, frames, input.channel, atHigh);
 }
 
 void TimeSlowDown::catchUp(unsigned long channel)
@@ -93,7 +124,9 @@ void TimeSlowDown::catchUp(unsigned long channel)
         return;
     if (missed > backlog.kept(channel))
         clearSections(channel);
-    filterSectionsTogether(backlog.first(channel), backlog.second(channel), backlog.kept(channel), channel);
+    const SectionInput kept{channel, backlog.first(channel), backlog.second(channel)};
+    if (!filterSectionsTogether(&kept, 1, backlog.kept(channel)))
+        filterSectionsApart(kept, backlog.kept(channel));
     backlog.clear(channel);
 }
 
@@ -104,36 +137,43 @@ void TimeSlowDown::clearSections(unsigned long channel)
             state->clear();
 }
 
-bool TimeSlowDown::filterSectionsTogether(const float* slowed, const float* dry, unsigned long frames,
-                                          unsigned long channel)
+bool TimeSlowDown::filterSectionsTogether(const SectionInput* inputs, unsigned long count, unsigned long frames)
 {
     // The same filtering as the four filters' own processing (one coefficient set per block,
-    // taken at its first sample), with all four sections run in one pass. Filters set up any
-    // other way take their own path.
+    // taken at its first sample), with every section of the channels run in one pass. Filters
+    // set up any other way take their own path.
     BiquadFilter* filters[4] = {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
     const float frequencies[4] = {lowFrequencies[0], highFrequencies[0], lowFrequencies[0], highFrequencies[0]};
-    BiquadState* states[4] = {};
-    for (int i = 0; i < 4; ++i)
-    {
-        states[i] = filters[i]->getOrder() == 1 ? filters[i]->sectionState(0, channel) : nullptr;
-        if (states[i] == nullptr)
-            return false;
-    }
     float coefficients[4][5];
     for (int i = 0; i < 4; ++i)
     {
+        if (filters[i]->getOrder() != 1)
+            return false;
         const BiquadCoefficients& designed = filters[i]->coefficientsFor(frequencies[i], crossoverQ, 0.0f);
         const float section[5] = {designed.b0, designed.b1, designed.b2, designed.a1, designed.a2};
         std::copy(section, section + 5, coefficients[i]);
     }
 
-    // The slowed sound's two sections as a cascade, the input's two on their own copies.
-    const SignalProcessing::BiquadSection sections[4] = {{slowed, coefficients[0], slowedBand.data, states[0]},
-                                                         {nullptr, coefficients[1], slowedBand.data, states[1]},
-                                                         {dry, coefficients[2], inputLow.data, states[2]},
-                                                         {dry, coefficients[3], inputHigh.data, states[3]}};
-    SignalProcessing::biquadSections(sections, 4, frames);
-    for (BiquadState* state : states)
-        state->clearBadStateValue();
+    // Each channel's slowed sound through its two sections as a cascade, its input through the
+    // other two on their own copies.
+    SignalProcessing::BiquadSection sections[4 * channelsPerPass];
+    BiquadState* states[4 * channelsPerPass] = {};
+    count = std::min(count, channelsPerPass);
+    for (unsigned long c = 0; c < count; ++c)
+    {
+        const SectionInput& input = inputs[c];
+        BiquadState** channelStates = states + 4 * c;
+        for (int i = 0; i < 4; ++i)
+            if ((channelStates[i] = filters[i]->sectionState(0, input.channel)) == nullptr)
+                return false;
+        ChannelBands& bands = *channelBands[input.channel];
+        sections[4 * c + 0] = {input.slowed, coefficients[0], bands.slowedBand.data, channelStates[0]};
+        sections[4 * c + 1] = {nullptr, coefficients[1], bands.slowedBand.data, channelStates[1]};
+        sections[4 * c + 2] = {input.dry, coefficients[2], bands.inputLow.data, channelStates[2]};
+        sections[4 * c + 3] = {input.dry, coefficients[3], bands.inputHigh.data, channelStates[3]};
+    }
+    SignalProcessing::biquadSections(sections, 4 * count, frames);
+    for (unsigned long i = 0; i < 4 * count; ++i)
+        states[i]->clearBadStateValue();
     return true;
 }

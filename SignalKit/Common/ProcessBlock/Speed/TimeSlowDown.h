@@ -15,7 +15,7 @@ public:
     void init(int channels, double sampleRate) override;
     void checkResync() override;
     void resync() override;
-    void processFilter(float* buffer, unsigned long frames, unsigned long channel) override;
+    void processFilter(float* const* buffers, unsigned long channels, unsigned long frames) override;
     // The band filter's sections (or what they will catch up on) are fed the playback.
     bool filterFollowsPlaybackWhenSilent() const override { return true; }
 
@@ -44,21 +44,38 @@ public:
     BiquadFilter slowedLowPass{BiquadFilterType::lowPass, 1, 1};   // at the high crossover
     BiquadFilter inputLowPass{BiquadFilterType::lowPass, 1, 1};    // at the low crossover
     BiquadFilter inputHighPass{BiquadFilterType::highPass, 1, 1};  // at the high crossover
-    Buffer<float> slowedBand{maxFrames};
-    Buffer<float> inputLow{maxFrames};
-    Buffer<float> inputHigh{maxFrames};
     SwitchFade filterFade{false}; // the filtered sound's share, per channel
-    Buffer<float> filterShare{maxFrames};
 
 private:
-    // The band filter's four sections of a channel in one pass over the slowed and the dry
-    // signal, into the band buffers; false (nothing done) when a filter is not set up as one
-    // prepared section.
-    bool filterSectionsTogether(const float* slowed, const float* dry, unsigned long frames, unsigned long channel);
+    // A channel's three bands of the block and the filtered sound's share in it.
+    struct ChannelBands
+    {
+        Buffer<float> slowedBand{maxFrames};
+        Buffer<float> inputLow{maxFrames};
+        Buffer<float> inputHigh{maxFrames};
+        Buffer<float> share{maxFrames};
+        bool switching = false; // the share moves (else it rests at on)
+    };
+    // What a channel's sections filter: the slowed and the dry signal.
+    struct SectionInput
+    {
+        unsigned long channel;
+        const float* slowed;
+        const float* dry;
+    };
+    // Channels whose sections run in one pass (four sections each).
+    static constexpr unsigned long channelsPerPass = 2;
+
+    // The band filter's four sections of up to channelsPerPass channels in one pass, into their
+    // band buffers; false (nothing done) when a filter is not set up as one prepared section.
+    bool filterSectionsTogether(const SectionInput* inputs, unsigned long count, unsigned long frames);
+    // The same through each filter's own processing, for filters set up any other way.
+    void filterSectionsApart(const SectionInput& input, unsigned long frames);
     // Runs the channel's sections over what they missed while resting (from silence when more
     // was missed than kept).
     void catchUp(unsigned long channel);
     void clearSections(unsigned long channel);
 
+    std::vector<std::unique_ptr<ChannelBands>> channelBands;
     FilterBacklog backlog;
 };

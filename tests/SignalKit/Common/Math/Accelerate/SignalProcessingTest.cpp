@@ -438,13 +438,16 @@ TEST_P(BiquadSections, MatchOneCallPerSectionInOrder)
 {
     const SectionsLayout& layout = GetParam();
     const unsigned long count = layout.wiring.size();
-    const float k[6][5] = {{0.5f, 0.25f, 0.125f, -0.5f, 0.25f},  {0.2f, 0.4f, 0.2f, -0.3f, 0.1f},
+    const float k[9][5] = {{0.5f, 0.25f, 0.125f, -0.5f, 0.25f},  {0.2f, 0.4f, 0.2f, -0.3f, 0.1f},
                            {0.9f, -1.6f, 0.8f, -1.7f, 0.75f},   {0.3f, 0.0f, -0.3f, -0.2f, 0.05f},
-                           {0.05f, 0.1f, 0.05f, -1.5f, 0.6f},   {1.0f, -0.5f, 0.25f, 0.1f, -0.2f}};
+                           {0.05f, 0.1f, 0.05f, -1.5f, 0.6f},   {1.0f, -0.5f, 0.25f, 0.1f, -0.2f},
+                           {0.7f, 0.1f, -0.2f, -0.9f, 0.3f},    {0.15f, 0.3f, 0.15f, -1.2f, 0.45f},
+                           {0.6f, -0.6f, 0.1f, 0.4f, 0.2f}};
+    constexpr unsigned long signals = 8;
     for (unsigned long n : {0ul, 1ul, 3ul, 4ul, 5ul, 8ul, 9ul, 13ul, 64ul, 512ul, 4096ul, 5000ul})
     {
-        std::vector<Floats> expected(4), actual(4);
-        for (unsigned long signal = 0; signal < 4; ++signal)
+        std::vector<Floats> expected(signals), actual(signals);
+        for (unsigned long signal = 0; signal < signals; ++signal)
             expected[signal] = actual[signal] = testsupport::noise(2 * n, 11 + static_cast<uint32_t>(signal));
         std::vector<AccelerateBiquadState*> expectedStates, actualStates;
         for (unsigned long i = 0; i < count; ++i)
@@ -470,7 +473,7 @@ TEST_P(BiquadSections, MatchOneCallPerSectionInOrder)
             SP::biquadSections(sections.data(), count, n);
         }
 
-        for (unsigned long signal = 0; signal < 4; ++signal)
+        for (unsigned long signal = 0; signal < signals; ++signal)
             EXPECT_TRUE(buffersNear(actual[signal], expected[signal], 0.0f)) << "signal " << signal << ", n " << n;
         for (unsigned long i = 0; i < count; ++i)
         {
@@ -495,7 +498,17 @@ INSTANTIATE_TEST_SUITE_P(
         SectionsLayout{"CascadeInPlaceAndTwoOnACopy", {{0, 0}, {-1, 0}, {1, 2}, {1, 3}}, {true, true, true, true}},
         SectionsLayout{"CascadeOfThreeIntoOtherSignals", {{0, 1}, {-1, 2}, {-1, 3}}, {true, true, true}},
         SectionsLayout{"SixSectionsInTwoPasses", {{0, 0}, {-1, 0}, {1, 1}, {2, 2}, {-1, 2}, {3, 3}}, std::vector<bool>(6, true)},
-        SectionsLayout{"WithoutAStateASectionPassesThrough", {{0, 1}, {-1, 2}, {3, 3}}, {true, false, true}}),
+        SectionsLayout{"WithoutAStateASectionPassesThrough", {{0, 1}, {-1, 2}, {3, 3}}, {true, false, true}},
+        // Two channels of a band filter: each a cascade and two sections on copies.
+        SectionsLayout{"EightSectionsInOnePass",
+                       {{0, 1}, {-1, 1}, {0, 2}, {0, 3}, {4, 5}, {-1, 5}, {4, 6}, {4, 7}},
+                       std::vector<bool>(8, true)},
+        SectionsLayout{"NineSectionsInAPassOfEightAndOne",
+                       {{0, 0}, {1, 1}, {-1, 1}, {2, 2}, {3, 3}, {4, 4}, {-1, 4}, {5, 5}, {-1, 6}},
+                       std::vector<bool>(9, true)},
+        SectionsLayout{"EightWithoutAStateInTheMiddle",
+                       {{0, 1}, {-1, 1}, {0, 2}, {0, 3}, {4, 5}, {-1, 5}, {4, 6}, {4, 7}},
+                       {true, true, true, true, true, false, true, true}}),
     testsupport::caseName);
 
 } // namespace

@@ -51,7 +51,8 @@ struct Driver
             effect.processClock(context, transport, frames, 0);
             std::fill(effect.speedBuffer.data, effect.speedBuffer.data + frames, speed);
             effect.processContext(context, transport, frames, 0);
-            effect.process(audio.data() + start, frames, 0, dryWet.data(), fadeLength);
+            float* block = audio.data() + start;
+            effect.process(&block, 1, frames, dryWet.data(), fadeLength);
             position += frames;
         }
     }
@@ -244,13 +245,15 @@ TEST(TimeEffectTest, CallsItCannotServeLeaveTheBufferAlone)
     const std::vector<float> input = testsupport::noise(256, 4);
     TimeEffect unprepared;
     std::vector<float> audio = input;
-    unprepared.process(audio.data(), audio.size(), 0, nullptr, fadeLength);
+    float* block = audio.data();
+    unprepared.process(&block, 1, audio.size(), nullptr, fadeLength);
     EXPECT_EQ(audio, input);
 
     EffectDriver driver;
-    driver.effect.process(audio.data(), audio.size(), 3, nullptr, fadeLength); // no such channel
-    driver.effect.process(nullptr, audio.size(), 0, nullptr, fadeLength);
-    driver.effect.process(audio.data(), 0, 0, nullptr, fadeLength);
+    float* const onlyAFourthChannel[4] = {nullptr, nullptr, nullptr, audio.data()}; // no such channel
+    driver.effect.process(onlyAFourthChannel, 4, audio.size(), nullptr, fadeLength);
+    driver.effect.process(nullptr, 1, audio.size(), nullptr, fadeLength);
+    driver.effect.process(&block, 1, 0, nullptr, fadeLength);
     EXPECT_EQ(audio, input);
 }
 
@@ -262,7 +265,8 @@ TEST(TimeEffectTest, WithoutAFadeLengthSwitchingIsImmediate)
     driver.effect.setSwitchedOff(true);
     const std::vector<float> input = audio;
     driver.effect.processContext(MusicalContextStruct{}, TransportStateStruct{}, 64, 0);
-    driver.effect.process(audio.data(), 64, 0, dryWet.data(), 0);
+    float* block = audio.data();
+    driver.effect.process(&block, 1, 64, dryWet.data(), 0);
     EXPECT_EQ(audio, input);
 }
 

@@ -63,7 +63,8 @@ std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0, u
         effect.processClock(context, transport, frames, 0);
         std::fill(effect.speedBuffer.data, effect.speedBuffer.data + frames, float(effect.factor));
         effect.processContext(context, transport, frames, 0);
-        effect.process(audio.data() + start, frames, 0, dryWet.data(), 441);
+        float* block = audio.data() + start;
+        effect.process(&block, 1, frames, dryWet.data(), 441);
     }
     return audio;
 }
