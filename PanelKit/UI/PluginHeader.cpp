@@ -187,9 +187,15 @@ void PluginHeader::updateUI()
         helpButton.onClick = [this] { UrlOpener::openInBrowser(helpAddress); };
     }
 
-    if (latestVersion.isNotEmpty() && !updateNotice.isVisible()
-        && VersionHelper::lessThanVersion(JucePlugin_VersionString, latestVersion.toStdString()))
+    if (newerVersionKnown && !updateNotice.isVisible())
         updateNotice.setVisible(true);
+}
+
+void PluginHeader::setLatestVersion(const juce::String& version)
+{
+    latestVersion = version;
+    newerVersionKnown = latestVersion.isNotEmpty()
+                        && VersionHelper::lessThanVersion(JucePlugin_VersionString, latestVersion.toStdString());
 }
 
 void PluginHeader::onPresetClick()

@@ -50,7 +50,9 @@ public:
     // The start-up fetch's texts, copied in by the editor's timer.
     void setHelpAddress(const juce::String& address) { helpAddress = address; }
     const juce::String& getHelpAddress() const { return helpAddress; }
-    void setLatestVersion(const juce::String& version) { latestVersion = version; }
+    // Compared with the effect's own version once, here: the next tick shows the update notice
+    // when it is newer.
+    void setLatestVersion(const juce::String& version);
     const juce::String& getLatestVersion() const { return latestVersion; }
 
     // Every tick: preset name, status bar, help button and update notice.
@@ -103,6 +105,7 @@ private:
     PresetBrowser* presetBrowser;
     juce::String helpAddress;
     juce::String latestVersion;
+    bool newerVersionKnown = false; // the latest version is newer than the effect's own
     PresetManager* presetManager = nullptr;
     PluginHeaderDelegate* delegate = nullptr;
     std::string productCode;

@@ -41,8 +41,7 @@ void ControlEditorOverlay::onConfirm()
 
 void ControlEditorOverlay::paint(juce::Graphics& g)
 {
-    g.setColour(Torval::blue.darker(2.0f));
-    g.fillRoundedRectangle(panel.toFloat(), 0.015f * static_cast<float>(panel.getHeight()));
+    fillPanel(g, Torval::blue.darker(2.0f));
 }
 
 void ControlEditorOverlay::resized()

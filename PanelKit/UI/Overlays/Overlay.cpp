@@ -10,7 +10,12 @@ void Overlay::resized()
 
 void Overlay::paint(juce::Graphics& g)
 {
-    g.setColour(Torval::background.withAlpha(alpha));
+    fillPanel(g, Torval::background.withAlpha(alpha));
+}
+
+void Overlay::fillPanel(juce::Graphics& g, juce::Colour colour) const
+{
+    g.setColour(colour);
     g.fillRoundedRectangle(panel.toFloat(), 0.015f * static_cast<float>(panel.getHeight()));
 }
 

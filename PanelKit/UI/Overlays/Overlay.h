@@ -18,6 +18,9 @@ public:
     juce::Rectangle<int> getPanel() const { return panel; }
 
 protected:
+    // The rounded panel in `colour`.
+    void fillPanel(juce::Graphics& g, juce::Colour colour) const;
+
     juce::Rectangle<int> panel;
     float alpha = 0.85f;
 };
