@@ -31,15 +31,15 @@ double amplitudeAt(const float* buffer, size_t frames, double frequency)
 // Crossovers of one biquad section fall by 12 dB per octave, so a little of each tone leaks past
 // its crossover.
 
-// 50 Hz and 1000 Hz, played at half speed in loops of one bar with crossovers at 200 and 4000 Hz.
-// The filter is on in the blocks that start in [filterOnFrom, filterOffFrom) and from
-// filterOnAgainFrom on.
-std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0, unsigned long filterOffFrom = ~0ul,
-                                unsigned long filterOnAgainFrom = ~0ul)
+// The channels played at half speed in loops of one bar through one effect, with crossovers at
+// 200 and 4000 Hz. The filter is on in the blocks that start in [filterOnFrom, filterOffFrom) and
+// from filterOnAgainFrom on.
+void play(std::vector<std::vector<float>>& channels, bool filterOn, unsigned long filterOnFrom = 0,
+          unsigned long filterOffFrom = ~0ul, unsigned long filterOnAgainFrom = ~0ul)
 {
     TimeSlowDown effect;
     effect.engine.bufferSeconds = 4;
-    effect.init(1, rate);
+    effect.init(int(channels.size()), rate);
     effect.requestLoop(0.25);
     effect.requestFactor(0.5);
     std::vector<float> low(512, 200.0f);
@@ -47,14 +47,12 @@ std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0, u
     effect.lowFrequencies = low.data();
     effect.highFrequencies = high.data();
 
-    std::vector<float> audio = testsupport::sine(50.0, rate, 70000, 0.5f);
-    const std::vector<float> upper = testsupport::sine(1000.0, rate, audio.size(), 0.5f);
-    for (size_t i = 0; i < audio.size(); ++i)
-        audio[i] += upper[i];
     const std::vector<float> dryWet(512, 100.0f);
-    for (unsigned long start = 0; start < audio.size(); start += 512)
+    const size_t length = channels.front().size();
+    std::vector<float*> blocks(channels.size());
+    for (unsigned long start = 0; start < length; start += 512)
     {
-        const unsigned long frames = std::min<unsigned long>(512, audio.size() - start);
+        const unsigned long frames = std::min<unsigned long>(512, length - start);
         effect.setFilterOn(filterOn && ((start >= filterOnFrom && start < filterOffFrom) || start >= filterOnAgainFrom));
         MusicalContextStruct context;
         context.beatPosition = double(start) * 2.0 / rate;
@@ -63,10 +61,28 @@ std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0, u
         effect.processClock(context, transport, frames, 0);
         std::fill(effect.speedBuffer.data, effect.speedBuffer.data + frames, float(effect.factor));
         effect.processContext(context, transport, frames, 0);
-        float* block = audio.data() + start;
-        effect.process(&block, 1, frames, dryWet.data(), 441);
+        for (size_t c = 0; c < channels.size(); ++c)
+            blocks[c] = channels[c].data() + start;
+        effect.process(blocks.data(), blocks.size(), frames, dryWet.data(), 441);
     }
+}
+
+// 50 Hz and 1000 Hz.
+std::vector<float> twoTones()
+{
+    std::vector<float> audio = testsupport::sine(50.0, rate, 70000, 0.5f);
+    const std::vector<float> upper = testsupport::sine(1000.0, rate, audio.size(), 0.5f);
+    for (size_t i = 0; i < audio.size(); ++i)
+        audio[i] += upper[i];
     return audio;
+}
+
+std::vector<float> playTwoTones(bool filterOn, unsigned long filterOnFrom = 0, unsigned long filterOffFrom = ~0ul,
+                                unsigned long filterOnAgainFrom = ~0ul)
+{
+    std::vector<std::vector<float>> channels{twoTones()};
+    play(channels, filterOn, filterOnFrom, filterOffFrom, filterOnAgainFrom);
+    return channels.front();
 }
 
 } // namespace
@@ -152,4 +168,19 @@ TEST(TimeSlowDownTest, QuantizedFactorChangesWaitForResync)
     effect.engine.quantize = false;
     effect.requestFactor(1.0);
     EXPECT_EQ(effect.factor, 1.0);
+}
+
+TEST(TimeSlowDownTest, ChannelsFilteredTogetherSoundAsEachWouldAlone)
+{
+    // Both channels' sections run in one pass: each channel must still meet only its own history,
+    // through the filter's switching fades, its rest and its catching up.
+    const std::vector<std::vector<float>> inputs{twoTones(), testsupport::noise(70000, 9)};
+    std::vector<std::vector<float>> together = inputs;
+    play(together, true, 0, 20000, 30000);
+    for (size_t c = 0; c < inputs.size(); ++c)
+    {
+        std::vector<std::vector<float>> alone{inputs[c]};
+        play(alone, true, 0, 20000, 30000);
+        EXPECT_EQ(together[c], alone.front()) << "channel " << c;
+    }
 }
