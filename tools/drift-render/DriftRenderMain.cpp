@@ -92,7 +92,8 @@ int run(const RenderOptions& options)
 {
     const auto bundle = options.plugin == juce::File() ? PluginLoader::defaultBundle() : options.plugin;
 
-    // The input decides the sample rate and the channel count; the demo loop is stereo.
+    // The input decides the sample rate and the channel count; the demo loop is stereo, and made
+    // only when there is something to render.
     juce::AudioBuffer<float> audio;
     double sampleRate = options.sampleRate;
     juce::String source;
@@ -122,7 +123,6 @@ int run(const RenderOptions& options)
     }
     else
     {
-        audio = DemoLoop::render(sampleRate, options.bpm, options.seconds);
         source = "built-in demo loop (drums and bass, " + juce::String(DemoLoop::bars) + " bars)";
     }
 
@@ -208,6 +208,8 @@ int run(const RenderOptions& options)
                   << options.screenshot.getFullPathName() << "\n";
         return done;
     }
+    if (options.input == juce::File())
+        audio = DemoLoop::render(sampleRate, options.bpm, options.seconds);
     OfflineRenderer renderer(plugin, settings);
     juce::String error;
     if (!renderer.prepare(audio.getNumChannels(), error))
