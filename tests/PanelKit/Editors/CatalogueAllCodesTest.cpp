@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every UI type code through the one container builder: the class each code gives over the
 // elements its row needs, and a picture of each, attached to its processor's tree.
-#include "PanelKit/Editors/ContainerBuilder.h"
+#include "BuildFromIds.h"
 #include "PanelKit/Editors/UIType.h"
 #include "PanelKit/UI/Controls/ADSR/ADSRContainer.h"
 #include "PanelKit/UI/Controls/Button/SimpleButtonContainer.h"
@@ -140,12 +140,8 @@ protected:
 
     std::unique_ptr<UIContainer> build(const CodeRow& row)
     {
-        auto& source = processorOf(row.list);
-        std::vector<ParameterBase*> linked;
-        for (const auto id : row.linked)
-            linked.push_back(source.element(id));
-        return std::unique_ptr<UIContainer>(ContainerBuilder().build(source.element(row.parameter), row.name,
-                                                                     row.code, linked, {"sin", "Two", "Three"}, {}));
+        return testsupport::buildFromIds(processorOf(row.list), row.code, row.parameter, row.linked, row.name,
+                                         {"sin", "Two", "Three"});
     }
 
     // Gives the pictures something to show: a sample with its loop, grains, notches, a

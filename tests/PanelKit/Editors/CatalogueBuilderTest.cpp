@@ -2,7 +2,7 @@
 // The builder's rows for switch groups, bit flags, the push button, the free pad, the filters and
 // the compressors: the class each code gives, null where a required parameter is missing, the two
 // filter groups sorted by unit, and a gallery of each control as built from its code.
-#include "PanelKit/Editors/ContainerBuilder.h"
+#include "BuildFromIds.h"
 #include "PanelKit/Editors/UIType.h"
 #include "PanelKit/UI/Controls/Button/SimpleButtonContainer.h"
 #include "PanelKit/UI/Controls/CatalogueTestParameters.h"
@@ -45,11 +45,8 @@ class CatalogueBuilder : public CatalogueTest
 protected:
     std::unique_ptr<UIContainer> build(UIType code, unsigned long id, const std::vector<unsigned long>& linkedIds)
     {
-        std::vector<ParameterBase*> linked;
-        for (const auto linkedId : linkedIds)
-            linked.push_back(processor.element(linkedId));
-        return std::unique_ptr<UIContainer>(ContainerBuilder().build(
-            processor.element(id), "Title", static_cast<int>(code), linked, {"one", "two", "four"}, {}));
+        return testsupport::buildFromIds(processor, static_cast<int>(code), id, linkedIds, "Title",
+                                         {"one", "two", "four"});
     }
 };
 

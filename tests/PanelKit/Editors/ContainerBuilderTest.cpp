@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelKit/Editors/ContainerBuilder.h"
 
+#include "BuildFromIds.h"
 #include "PanelKit/Editors/UIType.h"
 #include "PanelKit/LookAndFeel/ScopedSizeScheme.h"
 #include "PanelKit/UI/Controls/ControlTestProcessor.h"
@@ -50,11 +51,7 @@ protected:
     std::unique_ptr<UIContainer> build(int code, unsigned long id, const std::vector<unsigned long>& linkedIds,
                                        std::vector<std::string> labels = {"a", "b", "c"})
     {
-        std::vector<ParameterBase*> linked;
-        for (const auto linkedId : linkedIds)
-            linked.push_back(processor.element(linkedId));
-        return std::unique_ptr<UIContainer>(
-            ContainerBuilder().build(processor.element(id), "Title", code, linked, labels, {}));
+        return testsupport::buildFromIds(processor, code, id, linkedIds, "Title", std::move(labels));
     }
 
     ScopedSizeScheme scheme;
