@@ -8,10 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <utility>
 
 namespace
 {
@@ -506,94 +503,38 @@ void runSection(const LaneWork& work, unsigned long from, unsigned long to)
     section.keep(*work.state);
 }
 
-#if defined(__SSE2__)
-// Up to four sections side by side, one per vector lane, with exactly the scalar recursion's
-// arithmetic per lane (the same products and sums in the same order, so the same results). A
-// section fed by another runs `lag` samples behind it, reading what that one wrote some samples
-// earlier, so waiting for it never holds up the recursions. The first and last samples of the
-// lagging lanes are filtered one section at a time.
-template <unsigned long Lanes>
-void biquadLanes(const LaneWork* work, unsigned long n)
-{
-    static_assert(Lanes >= 2 && Lanes <= 4, "two to four sections per pass");
-    unsigned long longestLag = 0;
-    for (unsigned long lane = 0; lane < Lanes; ++lane)
-        longestLag = std::max(longestLag, work[lane].lag);
-    for (unsigned long lane = 0; lane < Lanes; ++lane)
-        runSection(work[lane], 0, longestLag - work[lane].lag);
-
-    alignas(16) float lanes[9][4] = {};
-    for (unsigned long lane = 0; lane < Lanes; ++lane)
-    {
-        for (unsigned long c = 0; c < 5; ++c)
-            lanes[c][lane] = work[lane].coefficients[c];
-        lanes[5][lane] = work[lane].state->input[1];
-        lanes[6][lane] = work[lane].state->input[0];
-        lanes[7][lane] = work[lane].state->output[1];
-        lanes[8][lane] = work[lane].state->output[0];
-    }
-    const __m128 b0 = _mm_load_ps(lanes[0]), b1 = _mm_load_ps(lanes[1]), b2 = _mm_load_ps(lanes[2]);
-    const __m128 a1 = _mm_load_ps(lanes[3]), a2 = _mm_load_ps(lanes[4]);
-    __m128 x1 = _mm_load_ps(lanes[5]), x2 = _mm_load_ps(lanes[6]);
-    __m128 y1 = _mm_load_ps(lanes[7]), y2 = _mm_load_ps(lanes[8]);
-
-    const LaneWork& w0 = work[0];
-    const LaneWork& w1 = work[1];
-    const LaneWork& w2 = work[Lanes > 2 ? 2 : 0];
-    const LaneWork& w3 = work[Lanes > 3 ? 3 : 0];
-    for (unsigned long k = longestLag; k < n; ++k)
-    {
-        const unsigned long k1 = k - w1.lag, k2 = k - w2.lag, k3 = k - w3.lag;
-        const __m128 x = _mm_setr_ps(w0.in[k], w1.in[k1], Lanes > 2 ? w2.in[k2] : 0.0f, Lanes > 3 ? w3.in[k3] : 0.0f);
-        const __m128 feedForward = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1)), _mm_mul_ps(b2, x2));
-        const __m128 y = _mm_sub_ps(_mm_sub_ps(feedForward, _mm_mul_ps(a2, y2)), _mm_mul_ps(a1, y1));
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        _mm_store_ss(w0.out + k, y);
-        _mm_store_ss(w1.out + k1, _mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
-        if (Lanes > 2)
-            _mm_store_ss(w2.out + k2, _mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 2, 2, 2)));
-        if (Lanes > 3)
-            _mm_store_ss(w3.out + k3, _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 3, 3, 3)));
-    }
-
-    _mm_store_ps(lanes[5], x1);
-    _mm_store_ps(lanes[6], x2);
-    _mm_store_ps(lanes[7], y1);
-    _mm_store_ps(lanes[8], y2);
-    for (unsigned long lane = 0; lane < Lanes; ++lane)
-    {
-        work[lane].state->input[1] = lanes[5][lane];
-        work[lane].state->input[0] = lanes[6][lane];
-        work[lane].state->output[1] = lanes[7][lane];
-        work[lane].state->output[0] = lanes[8][lane];
-    }
-    for (unsigned long lane = 0; lane < Lanes; ++lane)
-        runSection(work[lane], n - work[lane].lag, n);
-}
-#endif
-
 #if defined(__GNUC__)
+typedef float FourFloats __attribute__((vector_size(16)));
 typedef float EightFloats __attribute__((vector_size(32)));
 
-// Eight sections side by side, as biquadLanes does with four: with AVX one register holds them
-// all, so twice as many recursions share each step's wait for the previous sample.
-SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned long n)
+// Sample k of each lane's input, `lag` samples behind; lanes beyond them get 0.
+template <typename Vector, std::size_t... Lane>
+SIGNALKIT_INLINE_INTO_CLONES inline Vector laneInputs(const float* const* in, const unsigned long* lag, unsigned long k,
+                                                      std::index_sequence<Lane...>)
 {
-    constexpr unsigned long lanes = 8;
+    return Vector{in[Lane][k - lag[Lane]]...};
+}
+
+// `Lanes` sections side by side, one per lane of a `Vector` (lanes beyond them filter silence),
+// with exactly the scalar recursion's arithmetic per lane (the same products and sums in the same
+// order, so the same results). A section fed by another runs `lag` samples behind it, reading
+// what that one wrote some samples earlier, so waiting for it never holds up the recursions. The
+// first and last samples of the lagging lanes are filtered one section at a time.
+template <typename Vector, unsigned long Lanes>
+SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsigned long n)
+{
+    static_assert(Lanes >= 2 && Lanes * sizeof(float) <= sizeof(Vector), "two sections or more, one per lane");
     unsigned long longestLag = 0;
-    for (unsigned long lane = 0; lane < lanes; ++lane)
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
         longestLag = std::max(longestLag, work[lane].lag);
-    for (unsigned long lane = 0; lane < lanes; ++lane)
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
         runSection(work[lane], 0, longestLag - work[lane].lag);
 
-    EightFloats b0, b1, b2, a1, a2, x1, x2, y1, y2;
-    const float* in[lanes];
-    float* out[lanes];
-    unsigned long lag[lanes];
-    for (unsigned long lane = 0; lane < lanes; ++lane)
+    Vector b0{}, b1{}, b2{}, a1{}, a2{}, x1{}, x2{}, y1{}, y2{};
+    const float* in[Lanes];
+    float* out[Lanes];
+    unsigned long lag[Lanes];
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
     {
         const LaneWork& w = work[lane];
         b0[lane] = w.coefficients[0];
@@ -611,25 +552,31 @@ SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned lon
     }
     for (unsigned long k = longestLag; k < n; ++k)
     {
-        const EightFloats x = {in[0][k - lag[0]], in[1][k - lag[1]], in[2][k - lag[2]], in[3][k - lag[3]],
-                               in[4][k - lag[4]], in[5][k - lag[5]], in[6][k - lag[6]], in[7][k - lag[7]]};
-        const EightFloats y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+        const Vector x = laneInputs<Vector>(in, lag, k, std::make_index_sequence<Lanes>());
+        const Vector y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
-        for (unsigned long lane = 0; lane < lanes; ++lane)
+        for (unsigned long lane = 0; lane < Lanes; ++lane)
             out[lane][k - lag[lane]] = y[lane];
     }
-    for (unsigned long lane = 0; lane < lanes; ++lane)
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
     {
         work[lane].state->input[1] = x1[lane];
         work[lane].state->input[0] = x2[lane];
         work[lane].state->output[1] = y1[lane];
         work[lane].state->output[0] = y2[lane];
     }
-    for (unsigned long lane = 0; lane < lanes; ++lane)
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
         runSection(work[lane], n - work[lane].lag, n);
+}
+
+// Eight at a time: with AVX one register holds them all, so twice as many recursions share each
+// step's wait for the previous sample.
+SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned long n)
+{
+    biquadLanes<EightFloats, 8>(work, n);
 }
 #endif
 
@@ -637,7 +584,7 @@ SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned lon
 // section in list order.
 void runGroup(const LaneWork* work, unsigned long count, unsigned long n)
 {
-#if defined(__SSE2__)
+#if defined(__GNUC__)
     unsigned long longestLag = 0;
     for (unsigned long i = 0; i < count; ++i)
         longestLag = std::max(longestLag, work[i].lag);
@@ -646,12 +593,10 @@ void runGroup(const LaneWork* work, unsigned long count, unsigned long n)
     {
         switch (count)
         {
-#if defined(__GNUC__)
         case 8: biquadEightLanes(work, n); return;
-#endif
-        case 4: biquadLanes<4>(work, n); return;
-        case 3: biquadLanes<3>(work, n); return;
-        default: biquadLanes<2>(work, n); return;
+        case 4: biquadLanes<FourFloats, 4>(work, n); return;
+        case 3: biquadLanes<FourFloats, 3>(work, n); return;
+        default: biquadLanes<FourFloats, 2>(work, n); return;
         }
     }
 #endif
