@@ -93,9 +93,11 @@ void TimeEffect::process(float* const* buffers, unsigned long channels, unsigned
         if (buffers[channel] != nullptr)
             play(buffers[channel], channel, frames, fadeLength);
     processFilter(buffers, channels, frames);
+    // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
+    const bool fullyWet = dryWet == nullptr || (dryWet[0] >= 100.0f && isConstantBlock(dryWet, frames));
     for (unsigned long channel = 0; channel < channels; ++channel)
         if (buffers[channel] != nullptr)
-            mix(buffers[channel], channel, frames, dryWet);
+            mix(buffers[channel], channel, frames, dryWet, fullyWet);
 }
 
 void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength)
@@ -118,7 +120,7 @@ void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames
     engine.process(buffer, frames, channel, speed);
 }
 
-void TimeEffect::mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet)
+void TimeEffect::mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet, bool fullyWet)
 {
     ChannelBlock& block = *channelBlocks[channel];
     if (block.silent)
@@ -128,8 +130,6 @@ void TimeEffect::mix(float* buffer, unsigned long channel, unsigned long frames,
         return;
     }
 
-    // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
-    const bool fullyWet = dryWet == nullptr || (dryWet[0] >= 100.0f && isConstantBlock(dryWet, frames));
     if (!block.fading && onOffFade.isOn() && fullyWet)
         return;
     float* fade = block.fade.data;

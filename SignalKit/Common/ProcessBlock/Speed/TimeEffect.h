@@ -96,7 +96,8 @@ private:
         bool silent = false; // switched off and faded out: the output is the input
     };
     void play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength);
-    void mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet);
+    // `fullyWet`: the wet percentage stays at 100 or above throughout the block.
+    void mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet, bool fullyWet);
 
     std::vector<std::unique_ptr<ChannelBlock>> channelBlocks;
 };

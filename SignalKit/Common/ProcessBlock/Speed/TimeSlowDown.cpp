@@ -66,7 +66,8 @@ void TimeSlowDown::processFilter(float* const* buffers, unsigned long channels, 
         ChannelBands& bands = *channelBands[channel];
         bands.switching =
             filterFade.process(bands.share.data, frames, channel, static_cast<long>(engine.getFadeSamples()));
-        if (!bands.switching && !filterFade.isOn())
+        bands.heard = bands.switching || filterFade.isOn();
+        if (!bands.heard)
         {
             backlog.record(channel, buffers[channel], dryInput(channel), frames);
             continue;
@@ -81,7 +82,7 @@ void TimeSlowDown::processFilter(float* const* buffers, unsigned long channels, 
     const auto gain = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)
     for (unsigned long channel = 0; channel < channels; ++channel)
     {
-        if (buffers[channel] == nullptr || (!channelBands[channel]->switching && !filterFade.isOn()))
+        if (buffers[channel] == nullptr || !channelBands[channel]->heard)
             continue;
         const ChannelBands& bands = *channelBands[channel];
         float* buffer = buffers[channel];

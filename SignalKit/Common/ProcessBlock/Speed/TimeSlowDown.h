@@ -54,7 +54,8 @@ private:
         Buffer<float> inputLow{maxFrames};
         Buffer<float> inputHigh{maxFrames};
         Buffer<float> share{maxFrames};
-        bool switching = false; // the share moves (else it rests at on)
+        bool switching = false; // the share moves
+        bool heard = false;     // the filtered sound is heard in this block (else the sections rest)
     };
     // What a channel's sections filter: the slowed and the dry signal.
     struct SectionInput
