@@ -319,7 +319,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     juce::String error;
-    const PairedRatio ratio = measurePairedRatio(1000, 20, error);
+    constexpr int blocksPerTurn = 20;
+    const PairedRatio ratio = measurePairedRatio(1000, blocksPerTurn, error);
     std::printf("settings on both sides: %s\n", shownSettings.joinIntoString(", ").toRawUTF8());
     if (ratio.turns == 0)
     {
@@ -328,8 +329,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("overhead ratio (plug-in through VST3 / bare kernel, processing thread's CPU time): %.3f "
-                "(median of %d paired turns of 20 blocks; quartiles %.3f .. %.3f)\n",
-                ratio.median, ratio.turns, ratio.lowerQuartile, ratio.upperQuartile);
+                "(median of %d paired turns of %d blocks; quartiles %.3f .. %.3f)\n",
+                ratio.median, ratio.turns, blocksPerTurn, ratio.lowerQuartile, ratio.upperQuartile);
     benchmark::Shutdown();
     return 0;
 }
