@@ -22,6 +22,24 @@ inline int64_t floorToInt64(double value)
     return static_cast<double>(truncated) > value ? truncated - 1 : truncated;
 }
 
+// The grid positions [start, end) that floor to `index`. Where the bounds would not be exact
+// doubles (the "no index" marker, astronomic positions) the range is empty.
+struct StepRange
+{
+    double start;
+    double end;
+
+    explicit StepRange(int64_t index)
+    {
+        constexpr int64_t exactIndexLimit = int64_t(1) << 52;
+        const bool exact = index > -exactIndexLimit && index < exactIndexLimit;
+        start = exact ? static_cast<double>(index) : std::numeric_limits<double>::infinity();
+        end = exact ? static_cast<double>(index + 1) : -std::numeric_limits<double>::infinity();
+    }
+
+    bool holds(double gridPosition) const { return gridPosition >= start && gridPosition < end; }
+};
+
 } // namespace
 
 void Clock::init(int channels, double newSampleRate)
@@ -56,10 +74,26 @@ bool Clock::getSignal()
 
 void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
 {
-    const double pulses = getPulsesPerQuarter();
     const double grid = static_cast<double>(getGridResolution());
-    const double swingAmount = getSwing();
     const double quarterPerSample = timeline.quarterNotesPerSample(sampleRate);
+    const double blockStartBeat = timeline.getBeatPosition();
+    timeline.skip(offset, quarterPerSample);
+
+    // Most blocks lie inside one grid step with no pulse waiting: nothing happens in them.
+    // Positions only grow, so the first and the last bound them all.
+    const StepRange lastStep(lastGridIndex);
+    if (!armed && frames > 0 && frames <= BeatRun::capacity)
+    {
+        const double* beat = beats.count(timeline.getBeatPosition(), quarterPerSample, frames);
+        if (lastStep.holds(grid * beat[0]) && lastStep.holds(grid * beat[frames - 1]))
+        {
+            timeline.setBeatPosition(beat[frames - 1]);
+            return;
+        }
+    }
+
+    const double pulses = getPulsesPerQuarter();
+    const double swingAmount = getSwing();
 
     const double samplesPerBeat = std::trunc(60.0 / timeline.getTempo() * sampleRate);
     const int64_t period = std::max<int64_t>(1, static_cast<int64_t>(std::floor(samplesPerBeat / pulses)));
@@ -75,30 +109,19 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     int64_t firstInPeriod = 0;
     if (swung)
     {
-        const double blockStartSample = std::trunc(timeline.getBeatPosition() * samplesPerBeat);
+        const double blockStartSample = std::trunc(blockStartBeat * samplesPerBeat);
         const auto startInPeriod = static_cast<int64_t>(std::fmod(blockStartSample, static_cast<double>(period)));
         firstInPeriod = floorMod<int64_t>(startInPeriod + static_cast<int64_t>(offset % period), period);
     }
-
-    timeline.skip(offset, quarterPerSample);
 
     // The loop works on local copies, so the detection state stays in registers rather than
     // going through memory at every sample.
     double position = timeline.getBeatPosition();
     int64_t lastIndex = lastGridIndex;
     bool due = armed;
-    // Grid positions in [stepStart, stepEnd) floor to lastIndex, so most samples are settled by
-    // two comparisons. Where the bounds would not be exact doubles (the "no index" marker,
-    // astronomic positions) the range is left empty and every sample takes the full path.
-    double stepStart = 0.0;
-    double stepEnd = 0.0;
-    auto setStepRange = [&](int64_t index) {
-        constexpr int64_t exactIndexLimit = int64_t(1) << 52;
-        const bool exact = index > -exactIndexLimit && index < exactIndexLimit;
-        stepStart = exact ? static_cast<double>(index) : std::numeric_limits<double>::infinity();
-        stepEnd = exact ? static_cast<double>(index + 1) : -std::numeric_limits<double>::infinity();
-    };
-    setStepRange(lastIndex);
+    // Grid positions in the step of lastIndex floor to it, so most samples are settled by two
+    // comparisons; where the step's range is empty every sample takes the full path.
+    StepRange step = lastStep;
     int64_t inPeriod = firstInPeriod;
     for (unsigned long done = 0; done < frames;)
     {
@@ -107,7 +130,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
         for (unsigned long k = 0; k < count; ++k, inPeriod = swung && inPeriod + 1 < period ? inPeriod + 1 : 0)
         {
             const double gridPosition = grid * beat[k];
-            if (!(gridPosition >= stepStart && gridPosition < stepEnd))
+            if (!step.holds(gridPosition))
             {
                 const int64_t gridIndex = floorToInt64(gridPosition);
                 if (gridIndex != lastIndex)
@@ -115,7 +138,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
                     if (floorMod(gridIndex, gridStepsPerPulse) == phaseStep)
                         due = true;
                     lastIndex = gridIndex;
-                    setStepRange(lastIndex);
+                    step = StepRange(lastIndex);
                 }
             }
             else if (!due)
@@ -124,7 +147,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
                 // Positions only grow, so the samples before the first one past the step all lie
                 // in it; they are skipped at once.
                 const double* next = std::partition_point(
-                    beat + k + 1, beat + count, [&](double position) { return grid * position < stepEnd; });
+                    beat + k + 1, beat + count, [&](double position) { return grid * position < step.end; });
                 const auto skipped = static_cast<unsigned long>(next - (beat + k + 1));
                 if (swung)
                     inPeriod = (inPeriod + static_cast<int64_t>(skipped)) % period;
