@@ -1,23 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
+namespace BufferPlacement
+{
+constexpr std::size_t cacheLine = 64;
+constexpr std::size_t linesPerPage = 64; // 4 KB: the span after which cache sets repeat
+// The room a buffer takes beyond its data: enough to start it on any line of a page.
+constexpr std::size_t room = cacheLine * linesPerPage;
+
+// Where the next buffer's data starts: a cache line of `block`, on a line of the page of its
+// own. A block of processing touches the first few hundred bytes of dozens of buffers; buffers
+// starting at the same place in a page would compete for the same few cache sets and evict each
+// other at every block. Successive buffers take lines 37 apart, so every 64 of them start once on
+// each line of a page.
+inline std::uintptr_t placeInBlock(void* block)
+{
+    static std::atomic<std::size_t> made{0};
+    const std::size_t line = made.fetch_add(1, std::memory_order_relaxed) * 37 % linesPerPage;
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t firstLine = (address + cacheLine - 1) & ~std::uintptr_t(cacheLine - 1);
+    const std::size_t lineNow = firstLine % room / cacheLine;
+    return firstLine + (line + linesPerPage - lineNow) % linesPerPage * cacheLine;
+}
+} // namespace BufferPlacement
+
 // A fixed-size heap array, zero-filled (or filled with a value) when built and freed with it.
-// Made once outside the audio thread, so processing never allocates.
+// Made once outside the audio thread, so processing never allocates. The data starts on a cache
+// line, each buffer at its own place within a page (see BufferPlacement).
 template <typename T>
 struct Buffer
 {
-    explicit Buffer(unsigned long count = 4096, T value = T())
-        : data(static_cast<T*>(std::malloc(sizeof(T) * (count == 0 ? 1 : count)))), size(count)
+    explicit Buffer(unsigned long count = 4096, T value = T()) : size(count)
     {
-        if (data == nullptr)
+        block = std::malloc(sizeof(T) * (count == 0 ? 1 : count) + BufferPlacement::room);
+        if (block == nullptr)
             throw std::bad_alloc();
+        data = reinterpret_cast<T*>(BufferPlacement::placeInBlock(block));
         for (unsigned long i = 0; i < size; ++i)
             data[i] = value;
     }
-    ~Buffer() { std::free(data); }
+    ~Buffer() { std::free(block); }
 
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
@@ -27,6 +55,9 @@ struct Buffer
 
     T* data;
     unsigned long size;
+
+private:
+    void* block;
 };
 
 // Constant buffers and the range mappings between a normalised 0..1 value and a parameter's range.

@@ -12,9 +12,7 @@
 static_assert(std::atomic<uint64_t>::is_always_lock_free, "ramp requests must be lock-free");
 static_assert(std::atomic<float>::is_always_lock_free, "requested values must be lock-free");
 
-ParameterRamper::ParameterRamper() : buffer(new float[bufferCapacity]())
-{
-}
+ParameterRamper::ParameterRamper() = default;
 
 uint64_t ParameterRamper::pack(float targetValue, uint32_t samples)
 {
@@ -92,7 +90,7 @@ void ParameterRamper::restart(float value, unsigned long samples)
 float* ParameterRamper::writeBlock(unsigned long frames, bool& changed)
 {
     frames = std::min(frames, bufferCapacity);
-    float* out = buffer.get();
+    float* out = buffer.data;
     if (remaining > 0)
     {
         const float start = current;

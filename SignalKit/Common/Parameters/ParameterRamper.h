@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SignalKit/Common/Math/GenericTemplates.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <memory>
 
 // Turns value changes of one parameter into per-sample blocks.
 //
@@ -48,7 +49,7 @@ public:
     {
         // Inline, as a parameter at rest keeps the block it filled at its value.
         if (remaining == 0 && filled && filledLength == std::min(frames, bufferCapacity))
-            return buffer.get();
+            return buffer.data;
         return writeBlock(frames, changed);
     }
 
@@ -76,5 +77,5 @@ private:
     unsigned long remaining = 0;
     bool filled = false;
     unsigned long filledLength = 0;
-    std::unique_ptr<float[]> buffer;
+    Buffer<float> buffer{bufferCapacity};
 };

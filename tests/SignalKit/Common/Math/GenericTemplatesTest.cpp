@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -86,6 +89,23 @@ TEST(GenericTemplates, ConstantBuffersHoldTheirValues)
     EXPECT_EQ(zeros.size, 8u);
     EXPECT_EQ(zeros[7], 0.0f);
     EXPECT_EQ(filled[2], 1.5);
+}
+
+// A block touches the start of many buffers at once: buffers that all started at the same place
+// in a page would compete for the same cache sets.
+TEST(GenericTemplates, BuffersStartOnCacheLinesSpreadOverAPage)
+{
+    std::vector<std::unique_ptr<Buffer<float>>> buffers;
+    std::set<std::uintptr_t> linesInPage;
+    for (int i = 0; i < 64; ++i)
+    {
+        buffers.push_back(std::make_unique<Buffer<float>>(4096));
+        const auto address = reinterpret_cast<std::uintptr_t>(buffers.back()->data);
+        EXPECT_EQ(address % 64, 0u) << i;
+        linesInPage.insert(address % 4096 / 64);
+        EXPECT_EQ((*buffers.back())[4095], 0.0f);
+    }
+    EXPECT_EQ(linesInPage.size(), 64u) << "each starts on a line of a page of its own";
 }
 
 } // namespace
