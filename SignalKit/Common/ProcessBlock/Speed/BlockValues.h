@@ -18,7 +18,9 @@ inline bool isConstantBlock(const float* values, unsigned long count)
     uint32_t first = 0;
     std::memcpy(&first, values, sizeof(first));
     uint32_t differing = 0;
-    for (unsigned long i = 1; i < count; ++i)
+    // From the first value on (it differs from itself in nothing): the loop then runs over whole
+    // vectors from the block's start, with no odd first step.
+    for (unsigned long i = 0; i < count; ++i)
     {
         uint32_t bits = 0;
         std::memcpy(&bits, values + i, sizeof(bits));
