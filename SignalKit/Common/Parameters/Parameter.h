@@ -51,6 +51,8 @@ public:
     float getLastUserValue() const { return lastUserValue.load(std::memory_order_relaxed); }
     void setLastUserValue(float index) { lastUserValue.store(index, std::memory_order_relaxed); }
 
+    // Set-up: `signal` is bumped whenever a ramped value is set or reset (see ParameterList).
+    void signalChangesTo(std::atomic<uint32_t>* signal) { value.signalChangesTo(signal); }
     // Audio thread: takes up a value set since the previous block.
     void prepare() { value.prepare(); }
     // Audio thread: `frames` DSP values for this block, or null for an unramped parameter.

@@ -62,6 +62,7 @@ void ParameterBufferList::setModulatedParameters(std::vector<ParameterElement> e
         slot.voiceBuffers.assign(count, std::vector<float>(maximumFrames, 0.0f));
         slot.copied.assign(count, false);
         slot.modulated = true;
+        anyModulated = true;
     }
 }
 

@@ -65,6 +65,8 @@ public:
         return getBuffer(0, id);
     }
 
+    // Whether any slot has modulation copies, renewed at every block.
+    bool hasModulatedSlots() const { return anyModulated; }
     // Set-up: gives the listed parameters per-voice (or single) copies.
     void setModulatedParameters(std::vector<ParameterElement> elements, unsigned long voices);
     // Value `index` of the element's block, for the last played voice when it is per voice.
@@ -79,4 +81,5 @@ private:
     unsigned long voiceCount = 0;
     unsigned long lastPlayedVoice = 0;
     unsigned long frames = 0;
+    bool anyModulated = false;
 };

@@ -93,11 +93,21 @@ void ParameterList::addToDsp(Parameter* parameter)
 {
     dspParameters.push_back(parameter);
     if (parameter->isRamped())
+    {
         rampedParameters.push_back(parameter);
+        parameter->signalChangesTo(&changeSignal);
+    }
 }
 
 void ParameterList::prepareParameters()
 {
+    // The signal is read before the parameters: a request that moves it later is taken up at the
+    // next block at the latest.
+    const uint32_t signal = changeSignal.load(std::memory_order_acquire);
+    if (signal == seenSignal)
+        return;
+    seenSignal = signal;
+    allAtRest = false;
     // Only a ramped parameter has anything to take up or to check out.
     for (Parameter* parameter : rampedParameters)
         parameter->prepare();
@@ -105,10 +115,21 @@ void ParameterList::prepareParameters()
 
 void ParameterList::checkOutBuffers(unsigned long frames, ParameterBufferList* buffers)
 {
+    // Parameters at rest keep their blocks as they are, and the buffer list its pointers to them
+    // (unless it renews modulation copies at every block).
+    if (allAtRest && frames == restingFrames && buffers == restingBuffers &&
+        (buffers == nullptr || !buffers->hasModulatedSlots()))
+        return;
+    bool anyChanged = false;
     for (Parameter* parameter : rampedParameters)
     {
         bool changed = false;
         if (float* block = parameter->checkoutValue(frames, &changed); block != nullptr && buffers != nullptr)
             buffers->writeAt(static_cast<unsigned long>(parameter->getId()), block, changed, frames);
+        anyChanged = anyChanged || changed;
     }
+    // A block that changed nothing leaves every ramp at rest: the next one of this length is the same.
+    allAtRest = !anyChanged;
+    restingFrames = frames;
+    restingBuffers = buffers;
 }

@@ -4,6 +4,8 @@
 #include "SignalKit/Common/Parameters/Parameter.h"
 #include "SignalKit/Common/Parameters/ParameterUI.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,4 +64,13 @@ private:
     std::vector<std::unique_ptr<ParameterBase>> elements;
     std::vector<Parameter*> dspParameters;
     std::vector<Parameter*> rampedParameters; // the DSP parameters with a ramper, in the same order
+
+    // Most blocks find every parameter at rest with nothing new, and then there is nothing to do:
+    // every ramped parameter bumps `changeSignal` after each request, and a checkout that found
+    // all of them at rest is remembered with its length and its buffer list.
+    std::atomic<uint32_t> changeSignal{0};
+    uint32_t seenSignal = 0;
+    bool allAtRest = false;
+    unsigned long restingFrames = 0;
+    const ParameterBufferList* restingBuffers = nullptr;
 };

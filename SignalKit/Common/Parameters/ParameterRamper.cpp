@@ -46,6 +46,7 @@ void ParameterRamper::startRamp(float value, unsigned long samples, bool round)
     // Bumped after the request is in place: the audio thread that sees the new count also sees
     // this request or a later one.
     changeCounter.fetch_add(1, std::memory_order_acq_rel);
+    signalChange();
 }
 
 void ParameterRamper::init()
@@ -57,11 +58,20 @@ void ParameterRamper::init()
     requestedValue.store(value, std::memory_order_relaxed);
     seenCounter = changeCounter.load(std::memory_order_acquire);
     restart(value, 0);
+    signalChange();
 }
 
 void ParameterRamper::reset()
 {
     changeCounter.fetch_add(1, std::memory_order_acq_rel);
+    signalChange();
+}
+
+void ParameterRamper::signalChange()
+{
+    // After the ramper's own count: whoever sees the signal move also sees this request.
+    if (changeSignal != nullptr)
+        changeSignal->fetch_add(1, std::memory_order_acq_rel);
 }
 
 void ParameterRamper::takeUpRequest()

@@ -35,6 +35,9 @@ public:
     void init();
     // Any thread: the latest request is taken up again at the next block (nothing is dropped).
     void reset();
+    // Set-up: `signal` (owned by the caller, outliving the ramper) is bumped after every request,
+    // so that one counter tells whether any of many ramps has something new.
+    void signalChangesTo(std::atomic<uint32_t>* signal) { changeSignal = signal; }
 
     // Audio thread: takes up a request published since the previous call.
     void prepare()
@@ -55,6 +58,7 @@ public:
 
 private:
     void takeUpRequest();
+    void signalChange();
     float* writeBlock(unsigned long frames, bool& changed);
     void restart(float value, unsigned long samples);
 
@@ -66,6 +70,7 @@ private:
     std::atomic<float> requestedValue{0.0f};
     std::atomic<uint64_t> publishedRamp{0};
     std::atomic<uint32_t> changeCounter{0};
+    std::atomic<uint32_t>* changeSignal = nullptr;
 
     // Audio thread only.
     uint32_t seenCounter = 0;

@@ -24,6 +24,12 @@ public:
     void init();
     // Any thread: the last request is taken up again at the next block.
     void reset();
+    // Set-up: see ParameterRamper::signalChangesTo; a plain value signals nothing.
+    void signalChangesTo(std::atomic<uint32_t>* signal)
+    {
+        if (ramper != nullptr)
+            ramper->signalChangesTo(signal);
+    }
     // Audio thread: takes up the latest request at the start of a block.
     void prepare()
     {

@@ -102,6 +102,54 @@ TEST(ParameterList, CheckOutWritesEachRampedParameterOnceAfterInit)
     EXPECT_FLOAT_EQ(buffers[1][0], 1.0f);
 }
 
+// After blocks that find everything at rest, each way a block can differ is still seen.
+TEST(ParameterList, BlocksAfterARestSeeEveryChange)
+{
+    SmallList list;
+    ParameterBufferList buffers;
+    buffers.reserve(list.size());
+    const auto block = [&](unsigned long frames) {
+        list.prepareParameters();
+        list.checkOutBuffers(frames, &buffers);
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 40; ++i)
+            block(64);
+    };
+    Parameter& p10 = *list.getDSPParameter(10);
+
+    p10.setValue(0.2f, 0);
+    settle();
+    EXPECT_FLOAT_EQ(buffers[10][63], 0.2f);
+
+    p10.setValue(0.8f, 128);
+    block(64);
+    EXPECT_GT(buffers[10][63], 0.2f) << "a ramp requested after a rest starts at the next block";
+    EXPECT_LT(buffers[10][63], 0.8f);
+    block(64);
+    block(64);
+    EXPECT_FLOAT_EQ(buffers[10][0], 0.8f) << "the ramp has ended";
+    settle();
+
+    block(32);
+    block(256);
+    EXPECT_FLOAT_EQ(buffers[10][255], 0.8f) << "a longer block is filled to its end";
+
+    p10.setValue(0.4f, 0);
+    block(256);
+    EXPECT_FLOAT_EQ(buffers[10][0], 0.4f);
+    p10.reset();
+    block(256);
+    EXPECT_FLOAT_EQ(buffers[10][0], 0.4f) << "a reset takes the last value up again";
+
+    // A list with modulation copies renews them at every block, at rest or not.
+    buffers.setModulatedParameters({{10, false}}, 1);
+    settle();
+    buffers.getBuffer(0, 10)[0] = 99.0f;
+    block(256);
+    EXPECT_FLOAT_EQ(buffers.getBuffer(0, 10)[0], 0.4f);
+}
+
 TEST(ParameterList, CheckingOutABlockAllocatesNothing)
 {
     SmallList list;
