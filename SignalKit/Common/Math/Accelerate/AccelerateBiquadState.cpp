@@ -10,8 +10,8 @@ namespace
 // Keeps values a recursive filter can live with; flushes denormal-small, huge and NaN ones.
 void flushIfBad(float& value)
 {
-    const double magnitude = std::fabs(static_cast<double>(value));
-    if (!(magnitude > 1e-15 && magnitude < 1e15))
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= AccelerateBiquadState::smallestKept && magnitude <= AccelerateBiquadState::largestKept))
         value = 0.0f;
 }
 

@@ -507,6 +507,25 @@ void runSection(const LaneWork& work, unsigned long from, unsigned long to)
 typedef float FourFloats __attribute__((vector_size(16)));
 typedef float EightFloats __attribute__((vector_size(32)));
 
+typedef int FourInts __attribute__((vector_size(16)));
+typedef int EightInts __attribute__((vector_size(32)));
+
+// The integer vector of a float vector's width: lane masks and per-lane counts.
+template <typename Vector>
+struct LaneIntsOf;
+template <>
+struct LaneIntsOf<FourFloats>
+{
+    using type = FourInts;
+};
+template <>
+struct LaneIntsOf<EightFloats>
+{
+    using type = EightInts;
+};
+template <typename Vector>
+using LaneInts = typename LaneIntsOf<Vector>::type;
+
 // Sample k of each lane's input, `lag` samples behind; lanes beyond them get 0.
 template <typename Vector, std::size_t... Lane>
 SIGNALKIT_INLINE_INTO_CLONES inline Vector laneInputs(const float* const* in, const unsigned long* lag, unsigned long k,
@@ -515,13 +534,23 @@ SIGNALKIT_INLINE_INTO_CLONES inline Vector laneInputs(const float* const* in, co
     return Vector{in[Lane][k - lag[Lane]]...};
 }
 
+// Flushes history values as AccelerateBiquadState::clearBadStateValue does, in the lanes of `which`.
+template <typename Vector>
+SIGNALKIT_INLINE_INTO_CLONES inline void flushBadValues(Vector& values, LaneInts<Vector> which)
+{
+    const Vector magnitude = values < 0.0f ? -values : values;
+    const LaneInts<Vector> kept =
+        magnitude >= AccelerateBiquadState::smallestKept && magnitude <= AccelerateBiquadState::largestKept;
+    values = (kept | ~which) ? values : Vector{};
+}
+
 // `Lanes` sections side by side, one per lane of a `Vector` (lanes beyond them filter silence),
 // with exactly the scalar recursion's arithmetic per lane (the same products and sums in the same
 // order, so the same results). A section fed by another runs `lag` samples behind it, reading
 // what that one wrote some samples earlier, so waiting for it never holds up the recursions. The
 // first and last samples of the lagging lanes are filtered one section at a time.
 template <typename Vector, unsigned long Lanes>
-SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsigned long n)
+SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsigned long n, bool flushBadHistory)
 {
     static_assert(Lanes >= 2 && Lanes * sizeof(float) <= sizeof(Vector), "two sections or more, one per lane");
     unsigned long longestLag = 0;
@@ -531,6 +560,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
         runSection(work[lane], 0, longestLag - work[lane].lag);
 
     Vector b0{}, b1{}, b2{}, a1{}, a2{}, x1{}, x2{}, y1{}, y2{};
+    LaneInts<Vector> finished{}; // the lanes whose last sample is filtered here
     const float* in[Lanes];
     float* out[Lanes];
     unsigned long lag[Lanes];
@@ -549,6 +579,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
         in[lane] = w.in;
         out[lane] = w.out;
         lag[lane] = w.lag;
+        finished[lane] = w.lag == 0 ? -1 : 0;
     }
     for (unsigned long k = longestLag; k < n; ++k)
     {
@@ -561,6 +592,9 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
         for (unsigned long lane = 0; lane < Lanes; ++lane)
             out[lane][k - lag[lane]] = y[lane];
     }
+    if (flushBadHistory)
+        for (Vector* history : {&x1, &x2, &y1, &y2})
+            flushBadValues(*history, finished);
     for (unsigned long lane = 0; lane < Lanes; ++lane)
     {
         work[lane].state->input[1] = x1[lane];
@@ -569,20 +603,26 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
         work[lane].state->output[0] = y2[lane];
     }
     for (unsigned long lane = 0; lane < Lanes; ++lane)
+    {
+        if (work[lane].lag == 0)
+            continue;
         runSection(work[lane], n - work[lane].lag, n);
+        if (flushBadHistory)
+            work[lane].state->clearBadStateValue();
+    }
 }
 
 // Eight at a time: with AVX one register holds them all, so twice as many recursions share each
 // step's wait for the previous sample.
-SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned long n)
+SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned long n, bool flushBadHistory)
 {
-    biquadLanes<EightFloats, 8>(work, n);
+    biquadLanes<EightFloats, 8>(work, n, flushBadHistory);
 }
 #endif
 
 // Filters a group of sections (each with a state) with exactly the results of one pass per
 // section in list order.
-void runGroup(const LaneWork* work, unsigned long count, unsigned long n)
+void runGroup(const LaneWork* work, unsigned long count, unsigned long n, bool flushBadHistory)
 {
 #if defined(__GNUC__)
     unsigned long longestLag = 0;
@@ -593,15 +633,19 @@ void runGroup(const LaneWork* work, unsigned long count, unsigned long n)
     {
         switch (count)
         {
-        case 8: biquadEightLanes(work, n); return;
-        case 4: biquadLanes<FourFloats, 4>(work, n); return;
-        case 3: biquadLanes<FourFloats, 3>(work, n); return;
-        default: biquadLanes<FourFloats, 2>(work, n); return;
+        case 8: biquadEightLanes(work, n, flushBadHistory); return;
+        case 4: biquadLanes<FourFloats, 4>(work, n, flushBadHistory); return;
+        case 3: biquadLanes<FourFloats, 3>(work, n, flushBadHistory); return;
+        default: biquadLanes<FourFloats, 2>(work, n, flushBadHistory); return;
         }
     }
 #endif
     for (unsigned long i = 0; i < count; ++i)
+    {
         runSection(work[i], 0, n);
+        if (flushBadHistory)
+            work[i].state->clearBadStateValue();
+    }
 }
 
 } // namespace
@@ -626,7 +670,8 @@ void SignalProcessing::biquad(const float* in, const float* coefficients, float*
     section.keep(s);
 }
 
-void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n)
+void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n,
+                                      bool flushBadHistory)
 {
     // How far behind its predecessor a fed section runs inside a pass.
     constexpr unsigned long feedLag = 4;
@@ -668,7 +713,7 @@ void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned lo
         // A pass takes eight sections or up to four (a stateless one may end the group early).
         if (group > 4 && group < maxLanes)
             group = 4;
-        runGroup(work, group, n);
+        runGroup(work, group, n, flushBadHistory);
         previousOut = sections[group - 1].out;
         sections += group;
         count -= group;

@@ -140,6 +140,8 @@ public:
     // call per section in list order. Sections run side by side (eight, or up to four, at a
     // time, a fed one a few samples behind its feeder) so their recursions overlap instead of
     // waiting for one another. A section's output may be its own input or, in a cascade, its
-    // feeder's output; apart from that no section may write what another one reads.
-    static void biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n);
+    // feeder's output; apart from that no section may write what another one reads. With
+    // `flushBadHistory`, each state is then flushed as BiquadState::clearBadStateValue does.
+    static void biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n,
+                               bool flushBadHistory = false);
 };

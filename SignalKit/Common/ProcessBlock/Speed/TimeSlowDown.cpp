@@ -173,8 +173,6 @@ bool TimeSlowDown::filterSectionsTogether(const SectionInput* inputs, unsigned l
         sections[4 * c + 2] = {input.dry, coefficients[2], bands.inputLow.data, channelStates[2]};
         sections[4 * c + 3] = {input.dry, coefficients[3], bands.inputHigh.data, channelStates[3]};
     }
-    SignalProcessing::biquadSections(sections, 4 * count, frames);
-    for (unsigned long i = 0; i < 4 * count; ++i)
-        states[i]->clearBadStateValue();
+    SignalProcessing::biquadSections(sections, 4 * count, frames, true);
     return true;
 }

@@ -398,6 +398,27 @@ INSTANTIATE_TEST_SUITE_P(SignalProcessingBiquad, ClearBadStateValue,
                                            BadStateCase{"KeptNegative", -1e-10f, -1e-10f}),
                          testsupport::caseName);
 
+// Kept are exactly the magnitudes above 1e-15 and below 1e15, as measured in double precision.
+TEST(SignalProcessingBiquad, ClearBadStateValueKeepsExactlyTheMagnitudesBetweenItsLimits)
+{
+    for (const double limit : {1e-15, 1e15})
+    {
+        const float nearest = static_cast<float>(limit);
+        for (float v = std::nextafter(std::nextafter(nearest, 0.0f), 0.0f); v <= std::nextafter(std::nextafter(nearest, inf), inf);
+             v = std::nextafter(v, inf))
+        {
+            for (const float sign : {1.0f, -1.0f})
+            {
+                AccelerateBiquadState state;
+                state.input[0] = state.input[1] = state.output[0] = state.output[1] = sign * v;
+                state.clearBadStateValue();
+                const bool kept = double(v) > 1e-15 && double(v) < 1e15;
+                EXPECT_EQ(state.output[1], kept ? sign * v : 0.0f) << v;
+            }
+        }
+    }
+}
+
 TEST(SignalProcessingBiquad, WithoutAStateTheBlockPassesThrough)
 {
     const float k[5] = {0.5f, 0.25f, 0.125f, -0.5f, 0.25f};
@@ -444,11 +465,19 @@ TEST_P(BiquadSections, MatchOneCallPerSectionInOrder)
                            {0.7f, 0.1f, -0.2f, -0.9f, 0.3f},    {0.15f, 0.3f, 0.15f, -1.2f, 0.45f},
                            {0.6f, -0.6f, 0.1f, 0.4f, 0.2f}};
     constexpr unsigned long signals = 8;
+    // Flushing histories, the blocks end on values too small or too large to keep.
+    for (const bool flush : {false, true})
     for (unsigned long n : {0ul, 1ul, 3ul, 4ul, 5ul, 8ul, 9ul, 13ul, 64ul, 512ul, 4096ul, 5000ul})
     {
+        SCOPED_TRACE(flush ? "flushing histories" : "keeping histories");
         std::vector<Floats> expected(signals), actual(signals);
         for (unsigned long signal = 0; signal < signals; ++signal)
-            expected[signal] = actual[signal] = testsupport::noise(2 * n, 11 + static_cast<uint32_t>(signal));
+        {
+            expected[signal] = testsupport::noise(2 * n, 11 + static_cast<uint32_t>(signal));
+            for (unsigned long end = n; flush && end > 0 && end <= 2 * n; end += n)
+                expected[signal][end - 1] = signal % 2 == 0 ? 1e-20f : 3e15f;
+            actual[signal] = expected[signal];
+        }
         std::vector<AccelerateBiquadState*> expectedStates, actualStates;
         for (unsigned long i = 0; i < count; ++i)
         {
@@ -467,10 +496,12 @@ TEST_P(BiquadSections, MatchOneCallPerSectionInOrder)
                 const float* in = from >= 0 ? expected[static_cast<size_t>(from)].data() + at
                                             : expected[static_cast<size_t>(layout.wiring[i - 1].second)].data() + at;
                 SP::biquad(in, k[i], expected[static_cast<size_t>(to)].data() + at, n, expectedStates[i]);
+                if (flush && expectedStates[i] != nullptr)
+                    expectedStates[i]->clearBadStateValue();
                 sections.push_back({from >= 0 ? actual[static_cast<size_t>(from)].data() + at : nullptr, k[i],
                                     actual[static_cast<size_t>(to)].data() + at, actualStates[i]});
             }
-            SP::biquadSections(sections.data(), count, n);
+            SP::biquadSections(sections.data(), count, n, flush);
         }
 
         for (unsigned long signal = 0; signal < signals; ++signal)
