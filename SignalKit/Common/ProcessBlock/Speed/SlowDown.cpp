@@ -28,6 +28,37 @@ inline float lowSpeedGain(float speed)
     return gain < 1.0f ? gain : 1.0f;
 }
 
+// A head's run of steps at one speed: its position (with the loop start) after each step of the
+// block, counted from the run's anchor, so each is exact whatever the block size.
+struct SteadyRun
+{
+    double anchor;
+    double speed;
+    double firstStep; // the run's step count at the block's first sample
+    double loopStart;
+
+    // A 32-bit counter converts to double in vector registers (blocks hold at most 4096).
+    double at(int32_t i) const { return (anchor + (firstStep + double(i)) * speed) + loopStart; }
+};
+
+// Moves the head on by `count` steps at `speed` and gives the run they belong to.
+inline SteadyRun runSteadily(SlowDown::HeadOffset& head, float speed, unsigned long count, double loopStart)
+{
+    head.continueAt(speed);
+    const SteadyRun run{head.anchor, double(speed), double(head.steps + 1), loopStart};
+    head.steps += static_cast<int64_t>(count);
+    return run;
+}
+
+// A position within two ring lengths as a ring sample (wrapped once, in integers: a select, so
+// loops vectorise) and the fraction past it.
+inline void placeInRing(double position, int32_t wrapAt, int32_t& index, float& fraction)
+{
+    const auto whole = static_cast<int32_t>(position);
+    fraction = static_cast<float>(position - double(whole));
+    index = whole >= wrapAt ? whole - wrapAt : whole;
+}
+
 } // namespace
 
 SlowDown::ChannelState::ChannelState(uint64_t length) : ring(length + 1) {}
@@ -436,70 +467,73 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::advanceHead(HeadOffset& head, const float
 {
     if (count == 0)
         return;
-    // Locals, so the compiler need not assume that writing a position changes the head.
-    double anchor = head.anchor;
-    float speed = head.speed;
-    int64_t steps = head.steps;
     // Speeds are sanitized (no NaN, no -0), so equal speeds have equal bits.
     if (isConstantBlock(speeds, count))
     {
         // One run of equal speeds: every position from the run's anchor, vectorised.
-        if (speeds[0] != speed)
-        {
-            anchor += double(steps) * double(speed);
-            speed = speeds[0];
-            steps = 0;
-        }
-        const double step = double(speed);
-        const double firstStep = double(steps + 1);
-        // A 32-bit counter converts to double in vector registers (blocks hold at most 4096).
+        const SteadyRun run = runSteadily(head, speeds[0], count, loopStart);
         const auto frames = static_cast<int32_t>(count);
         for (int32_t i = 0; i < frames; ++i)
-            positions[i] = (anchor + (firstStep + double(i)) * step) + loopStart;
-        steps += static_cast<int64_t>(count);
+            positions[i] = run.at(i);
+        return;
     }
-    else
+    // Locals, so the compiler need not assume that writing a position changes the head.
+    double anchor = head.anchor;
+    float speed = head.speed;
+    int64_t steps = head.steps;
+    for (unsigned long i = 0; i < count; ++i)
     {
-        for (unsigned long i = 0; i < count; ++i)
+        if (speeds[i] == speed)
         {
-            if (speeds[i] == speed)
-            {
-                ++steps;
-            }
-            else
-            {
-                anchor += double(steps) * double(speed);
-                speed = speeds[i];
-                steps = 1;
-            }
-            positions[i] = (anchor + double(steps) * double(speed)) + loopStart;
+            ++steps;
         }
+        else
+        {
+            anchor += double(steps) * double(speed);
+            speed = speeds[i];
+            steps = 1;
+        }
+        positions[i] = (anchor + double(steps) * double(speed)) + loopStart;
     }
     head.anchor = anchor;
     head.speed = speed;
     head.steps = steps;
 }
 
+SIGNALKIT_VECTOR_CLONES void SlowDown::advanceSteadily(HeadOffset& head, float speed, unsigned long count,
+                                                       double loopStart, int32_t* index, float* fraction)
+{
+    if (count == 0)
+        return;
+    const SteadyRun run = runSteadily(head, speed, count, loopStart);
+    if (index == nullptr)
+        return;
+    const auto frames = static_cast<int32_t>(count);
+    // A head never moves backwards (speeds are at least 0): the first and the last position
+    // bound all of them.
+    if (withinTwoRings(run.at(0), run.at(frames - 1)))
+    {
+        const auto wrapAt = static_cast<int32_t>(ringLength);
+        for (int32_t i = 0; i < frames; ++i)
+            placeInRing(run.at(i), wrapAt, index[i], fraction[i]);
+        return;
+    }
+    for (int32_t i = 0; i < frames; ++i)
+        positions[i] = run.at(i);
+    locate(positions.data, count, index, fraction);
+}
+
 SIGNALKIT_VECTOR_CLONES void SlowDown::locate(const double* headPositions, unsigned long count, int32_t* index, float* fraction) const
 {
-    const double length = double(ringLength);
-
-    // Positions normally lie within two ring lengths of the ring's start, and the ring index is
-    // then wrapped once, in integers (a select, so the loop vectorises). A head never moves
-    // backwards (speeds are at least 0), so the first and the last position bound all of them;
-    // anything else (a loop longer than the ring, the head before its first sample) takes the
-    // slow way.
-    const double highest = 2.0 * length - 1.0;
-    const bool outside = !(headPositions[0] >= 0.0 && headPositions[count - 1] <= highest);
-    if (!outside)
+    // Positions normally lie within two ring lengths of the ring's start, and are placed in the
+    // ring in integers. A head never moves backwards (speeds are at least 0), so the first and
+    // the last position bound all of them; anything else (a loop longer than the ring, the head
+    // before its first sample) takes the slow way.
+    if (withinTwoRings(headPositions[0], headPositions[count - 1]))
     {
         const auto wrapAt = static_cast<int32_t>(ringLength);
         for (unsigned long i = 0; i < count; ++i)
-        {
-            const auto whole = static_cast<int32_t>(headPositions[i]);
-            fraction[i] = static_cast<float>(headPositions[i] - double(whole));
-            index[i] = whole >= wrapAt ? whole - wrapAt : whole;
-        }
+            placeInRing(headPositions[i], wrapAt, index[i], fraction[i]);
     }
     else
     {
@@ -520,12 +554,14 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned l
         return;
     const float* requested =
         parameters.useBuffer && parameters.speedBuffer != nullptr ? parameters.speedBuffer + start : nullptr;
+    // Most pieces play at one speed: their head's places in the ring are worked out as it moves.
+    const bool oneSpeed = requested == nullptr || isConstantBlock(requested, count);
     float* speed = speeds.data;
-    if (requested != nullptr)
+    if (oneSpeed)
+        speed[0] = sanitizeSpeed(requested != nullptr ? requested[0] : parameters.speed);
+    else
         for (unsigned long i = 0; i < count; ++i)
             speed[i] = sanitizeSpeed(requested[i]);
-    else
-        std::fill(speed, speed + count, sanitizeSpeed(parameters.speed));
 
     if (state.headAtNow)
     {
@@ -534,21 +570,37 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned l
         state.headAtNow = false;
     }
 
-    advanceHead(state.readOffset, speed, count, double(state.loopStart), positions.data);
-    int quiet = 0; // a speed below the low-speed fade's start
     // Where each sample reads and at what gain only matters when the block is played back; the
     // heads move on either way.
-    if (parameters.playback)
+    const double loopStart = double(state.loopStart);
+    int32_t* index = parameters.playback ? plan.index.data + start : nullptr;
+    float* fraction = plan.fraction.data + start;
+    float* gain = plan.gain.data + start;
+    int quiet = 0; // a speed below the low-speed fade's start
+    if (oneSpeed)
     {
-        locate(positions.data, count, plan.index.data + start, plan.fraction.data + start);
-        float* gain = plan.gain.data + start;
-        for (unsigned long i = 0; i < count; ++i)
+        advanceSteadily(state.readOffset, speed[0], count, loopStart, index, fraction);
+        if (index != nullptr)
         {
-            gain[i] = lowSpeedGain(speed[i]);
-            quiet |= gain[i] < 1.0f ? 1 : 0;
+            std::fill(gain, gain + count, lowSpeedGain(speed[0]));
+            quiet = gain[0] < 1.0f ? 1 : 0;
         }
+        state.speed = speed[0];
     }
-    state.speed = speed[count - 1];
+    else
+    {
+        advanceHead(state.readOffset, speed, count, loopStart, positions.data);
+        if (index != nullptr)
+        {
+            locate(positions.data, count, index, fraction);
+            for (unsigned long i = 0; i < count; ++i)
+            {
+                gain[i] = lowSpeedGain(speed[i]);
+                quiet |= gain[i] < 1.0f ? 1 : 0;
+            }
+        }
+        state.speed = speed[count - 1];
+    }
 
     ReadPlan::Piece& piece = plan.pieces[plan.pieceCount++];
     piece = ReadPlan::Piece{start, count, 0, 0.0f, quiet == 0};
@@ -577,12 +629,10 @@ void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece, bool p
         // The new head fades in along p/X while the old one goes on at its speed and fades out.
         piece.fadeCount = static_cast<unsigned long>(std::min<int64_t>(count, window - position));
         const float oldSpeed = sanitizeSpeed(state.previousSpeed);
-        std::fill(speeds.data, speeds.data + piece.fadeCount, oldSpeed);
-        advanceHead(state.oldReadOffset, speeds.data, piece.fadeCount, double(state.oldLoopStart), positions.data);
+        advanceSteadily(state.oldReadOffset, oldSpeed, piece.fadeCount, double(state.oldLoopStart),
+                        played ? plan.oldIndex.data + piece.start : nullptr, plan.oldFraction.data + piece.start);
         if (played)
         {
-            locate(positions.data, piece.fadeCount, plan.oldIndex.data + piece.start,
-                   plan.oldFraction.data + piece.start);
             piece.oldGain = lowSpeedGain(oldSpeed);
             const float inverseWindow = 1.0f / static_cast<float>(window);
             float* fadeIn = plan.fadeIn.data + piece.start;

@@ -56,8 +56,8 @@ public:
             anchor = offset;
             steps = 0;
         }
-        // One sample at `newSpeed`; a new run begins where the speed changes.
-        void step(float newSpeed)
+        // The samples that follow are at `newSpeed`: a new run begins where the speed changes.
+        void continueAt(float newSpeed)
         {
             if (newSpeed != speed)
             {
@@ -65,6 +65,11 @@ public:
                 speed = newSpeed;
                 steps = 0;
             }
+        }
+        // One sample at `newSpeed`.
+        void step(float newSpeed)
+        {
+            continueAt(newSpeed);
             ++steps;
         }
     };
@@ -220,8 +225,17 @@ private:
     // Positions (loop start + offset) of a head after each of `count` steps at `speeds`.
     static void advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
                             double* positions);
+    // The same for `count` steps at one (sanitized) speed, each position placed in the ring at
+    // once as locate places it; without `index` the head only moves on.
+    void advanceSteadily(HeadOffset& head, float speed, unsigned long count, double loopStart, int32_t* index,
+                         float* fraction);
     // The ring samples and interpolation fractions of the positions, wrapped into the ring.
     void locate(const double* positions, unsigned long count, int32_t* index, float* fraction) const;
+    // Whether positions from `first` to `last` lie where locate wraps them in integers.
+    bool withinTwoRings(double first, double last) const
+    {
+        return first >= 0.0 && last <= 2.0 * double(ringLength) - 1.0;
+    }
     double wrapSlowly(double position) const;
 
     std::vector<std::unique_ptr<ChannelState>> channelStates;
