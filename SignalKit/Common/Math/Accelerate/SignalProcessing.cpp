@@ -557,7 +557,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
     for (unsigned long lane = 0; lane < Lanes; ++lane)
         longestLag = std::max(longestLag, work[lane].lag);
     for (unsigned long lane = 0; lane < Lanes; ++lane)
-        runSection(work[lane], 0, longestLag - work[lane].lag);
+        if (work[lane].lag < longestLag)
+            runSection(work[lane], 0, longestLag - work[lane].lag);
 
     Vector b0{}, b1{}, b2{}, a1{}, a2{}, x1{}, x2{}, y1{}, y2{};
     LaneInts<Vector> finished{}; // the lanes whose last sample is filtered here

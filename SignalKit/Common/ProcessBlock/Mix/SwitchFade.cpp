@@ -35,7 +35,7 @@ float SwitchFade::levelAt(const Channel& channel, int64_t elapsed) const
     return std::clamp(on ? channel.start + movement : channel.start - movement, 0.0f, 1.0f);
 }
 
-bool SwitchFade::process(float* levels, unsigned long frames, unsigned long channelIndex, long length)
+bool SwitchFade::processMovement(float* levels, unsigned long frames, unsigned long channelIndex, long length)
 {
     if (channelIndex >= channels.size())
         return false;
@@ -46,7 +46,12 @@ bool SwitchFade::process(float* levels, unsigned long frames, unsigned long chan
     if (channel.elapsed < INT64_MAX - int64_t(frames))
         channel.elapsed += static_cast<int64_t>(frames);
     if (channel.length <= 0 || first >= channel.length)
+    {
+        // Over: the level rests where the switch stands (as it does after any number of samples),
+        // which process sees at once from now on.
+        channel.elapsed = INT64_MAX;
         return false;
+    }
 
     for (unsigned long i = 0; i < frames; ++i)
         levels[i] = levelAt(channel, first + int64_t(i));

@@ -24,18 +24,25 @@ public:
     // The levels of the next `frames` samples of `channel`. A movement takes `length` samples as
     // its length at its first sample (0 or less: it ends at once). False, with `levels`
     // untouched, while the level rests at 1 or 0.
-    bool process(float* levels, unsigned long frames, unsigned long channel, long length);
+    bool process(float* levels, unsigned long frames, unsigned long channel, long length)
+    {
+        // Inline, as nearly every block finds the level at rest long since.
+        if (channel < channels.size() && channels[channel].elapsed == INT64_MAX)
+            return false;
+        return processMovement(levels, frames, channel, length);
+    }
 
 private:
     struct Channel
     {
         float start = 1.0f;          // the level when the switch last flipped
-        int64_t elapsed = INT64_MAX; // samples since then
+        int64_t elapsed = INT64_MAX; // samples since then; INT64_MAX once the movement is over
         long length = 0;             // the movement's length, 0 until its first sample
     };
 
     // The level `elapsed` samples into the channel's movement towards the switch's position.
     float levelAt(const Channel& channel, int64_t elapsed) const;
+    bool processMovement(float* levels, unsigned long frames, unsigned long channel, long length);
 
     std::vector<Channel> channels;
     bool on;

@@ -78,6 +78,23 @@ TEST(SwitchFadeTest, AMovementKeepsTheLengthItStartedWith)
     EXPECT_NEAR(out[4], 200.0f / length - 0.4f, 1e-6f);
 }
 
+TEST(SwitchFadeTest, AfterAMovementTheLevelRestsUntilTheNextSwitch)
+{
+    SwitchFade fade(false);
+    fade.init(1);
+    fade.setOn(true);
+    std::vector<float> out(64, -1.0f);
+    for (int block = 0; block < 7; ++block)
+        EXPECT_TRUE(fade.process(out.data(), out.size(), 0, length)) << block;
+    for (int block = 7; block < 20; ++block)
+        EXPECT_FALSE(fade.process(out.data(), out.size(), 0, length)) << block;
+    fade.setOn(false);
+    const std::vector<float> falling = levels(fade, length + 1);
+    EXPECT_EQ(falling[0], 1.0f) << "from where the rising movement ended";
+    EXPECT_NEAR(falling[220], 1.0f - 220.0f / length, 1e-6f);
+    EXPECT_EQ(falling[length], 0.0f);
+}
+
 TEST(SwitchFadeTest, WithoutALengthTheSwitchActsAtOnce)
 {
     SwitchFade fade;
