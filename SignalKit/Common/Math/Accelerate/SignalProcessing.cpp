@@ -483,16 +483,7 @@ struct SectionRecursion
     }
 };
 
-// A section's work with its input resolved: a section fed by the one before it reads that
-// one's output.
-struct LaneWork
-{
-    const float* in;
-    const float* coefficients;
-    float* out;
-    AccelerateBiquadState* state;
-    unsigned long lag; // samples this section runs behind the group's first section
-};
+using LaneWork = SignalProcessing::BiquadPass::Lane;
 
 // Samples [from, to) of one section, one at a time.
 void runSection(const LaneWork& work, unsigned long from, unsigned long to)
@@ -671,52 +662,114 @@ void SignalProcessing::biquad(const float* in, const float* coefficients, float*
     section.keep(s);
 }
 
-void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n,
-                                      bool flushBadHistory)
+namespace
+{
+
+// Takes the next group of a pass from the front of `sections`: up to eight sections that run side
+// by side, or one without a state, whose block passes through. Returns how many sections it used
+// (sections fed by nothing are skipped) and puts the group into `group`, its size into `size`
+// (0 when the sections ran out).
+unsigned long nextGroup(const SignalProcessing::BiquadSection* sections, unsigned long count,
+                        const float*& previousOut, LaneWork* group, unsigned long& size)
 {
     // How far behind its predecessor a fed section runs inside a pass.
     constexpr unsigned long feedLag = 4;
     // Eight sections in a pass where there are as many, else up to four.
     constexpr unsigned long maxLanes = 8;
-    const float* previousOut = nullptr;
-    while (count > 0)
+    unsigned long used = 0;
+    size = 0;
+    while (used < count)
     {
-        const float* in = sections[0].in != nullptr ? sections[0].in : previousOut;
+        const SignalProcessing::BiquadSection& first = sections[used];
+        const float* in = first.in != nullptr ? first.in : previousOut;
         if (in == nullptr)
         {
             // Fed by nothing: the first section of the list must have an input.
-            ++sections;
-            --count;
+            ++used;
             continue;
         }
-        if (sections[0].state == nullptr)
+        if (first.state == nullptr)
         {
-            // Without a state the block passes through, as in biquad.
-            biquad(in, sections[0].coefficients, sections[0].out, n, nullptr);
-            previousOut = sections[0].out;
-            ++sections;
-            --count;
-            continue;
+            group[size++] = LaneWork{in, first.coefficients, first.out, nullptr, 0};
+            previousOut = first.out;
+            return used + 1;
         }
-        LaneWork work[maxLanes];
-        unsigned long group = 0;
-        const unsigned long lanes = count >= maxLanes ? maxLanes : 4;
-        while (group < count && group < lanes && sections[group].state != nullptr)
+        const SignalProcessing::BiquadSection* candidates = sections + used;
+        const unsigned long left = count - used;
+        const unsigned long lanes = left >= maxLanes ? maxLanes : 4;
+        while (size < left && size < lanes && candidates[size].state != nullptr)
         {
-            const BiquadSection& section = sections[group];
-            const bool fed = group > 0 && section.in == nullptr;
-            work[group] = LaneWork{fed ? sections[group - 1].out : (section.in != nullptr ? section.in : previousOut),
+            const SignalProcessing::BiquadSection& section = candidates[size];
+            const bool fed = size > 0 && section.in == nullptr;
+            group[size] = LaneWork{fed ? candidates[size - 1].out : (section.in != nullptr ? section.in : previousOut),
                                    section.coefficients, section.out,
                                    static_cast<AccelerateBiquadState*>(section.state),
-                                   fed ? work[group - 1].lag + feedLag : 0};
-            ++group;
+                                   fed ? group[size - 1].lag + feedLag : 0};
+            ++size;
         }
         // A pass takes eight sections or up to four (a stateless one may end the group early).
-        if (group > 4 && group < maxLanes)
-            group = 4;
-        runGroup(work, group, n, flushBadHistory);
-        previousOut = sections[group - 1].out;
-        sections += group;
-        count -= group;
+        if (size > 4 && size < maxLanes)
+            size = 4;
+        previousOut = candidates[size - 1].out;
+        return used + size;
+    }
+    return used;
+}
+
+void runPassGroup(const LaneWork* group, unsigned long size, unsigned long n, bool flushBadHistory)
+{
+    if (size == 1 && group[0].state == nullptr)
+        SignalProcessing::biquad(group[0].in, group[0].coefficients, group[0].out, n, nullptr);
+    else
+        runGroup(group, size, n, flushBadHistory);
+}
+
+} // namespace
+
+void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n,
+                                      bool flushBadHistory)
+{
+    const float* previousOut = nullptr;
+    while (count > 0)
+    {
+        LaneWork group[8];
+        unsigned long size = 0;
+        const unsigned long used = nextGroup(sections, count, previousOut, group, size);
+        if (size > 0)
+            runPassGroup(group, size, n, flushBadHistory);
+        sections += used;
+        count -= used;
+    }
+}
+
+bool SignalProcessing::BiquadPass::prepare(const BiquadSection* sections, unsigned long count)
+{
+    groupCount = 0;
+    if (count > maxSections)
+        return false;
+    const float* previousOut = nullptr;
+    unsigned long placed = 0;
+    while (count > 0)
+    {
+        unsigned long size = 0;
+        const unsigned long used = nextGroup(sections, count, previousOut, lanes + placed, size);
+        if (size > 0)
+        {
+            groupSizes[groupCount++] = size;
+            placed += size;
+        }
+        sections += used;
+        count -= used;
+    }
+    return true;
+}
+
+void SignalProcessing::BiquadPass::run(unsigned long n, bool flushBadHistory) const
+{
+    const Lane* group = lanes;
+    for (unsigned long g = 0; g < groupCount; ++g)
+    {
+        runPassGroup(group, groupSizes[g], n, flushBadHistory);
+        group += groupSizes[g];
     }
 }

@@ -144,4 +144,34 @@ public:
     // `flushBadHistory`, each state is then flushed as BiquadState::clearBadStateValue does.
     static void biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n,
                                bool flushBadHistory = false);
+
+    // The pass biquadSections runs, worked out once (which sections run side by side, which
+    // feeds which) and run block after block: for callers whose sections stay the same arrays,
+    // coefficients and states from block to block, and change only in what those hold.
+    class BiquadPass
+    {
+    public:
+        // One section with its input resolved (a fed section reads its feeder's output) and the
+        // samples it runs behind the first section of its group.
+        struct Lane
+        {
+            const float* in;
+            const float* coefficients;
+            float* out;
+            AccelerateBiquadState* state; // null: the block passes through
+            unsigned long lag;
+        };
+        static constexpr unsigned long maxSections = 16;
+
+        // Sections as biquadSections takes them; false, with nothing to run, for more than
+        // maxSections of them.
+        bool prepare(const BiquadSection* sections, unsigned long count);
+        // Filters n samples of every section, as biquadSections(sections, count, n, flushBadHistory).
+        void run(unsigned long n, bool flushBadHistory = false) const;
+
+    private:
+        Lane lanes[maxSections] = {};
+        unsigned long groupSizes[maxSections] = {};
+        unsigned long groupCount = 0;
+    };
 };

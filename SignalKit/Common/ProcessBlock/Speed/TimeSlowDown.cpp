@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 void TimeSlowDown::init(int channels, double sampleRate)
 {
@@ -17,6 +19,8 @@ void TimeSlowDown::init(int channels, double sampleRate)
     }
     filterFade.init(channelCount);
     backlog.init(channelCount);
+    passInputCount = 0; // the sections' states are new
+    std::fill(designedFrequencies, designedFrequencies + 2, std::numeric_limits<float>::quiet_NaN());
     channelBands.clear();
     for (int channel = 0; channel < channelCount; ++channel)
         channelBands.push_back(std::make_unique<ChannelBands>());
@@ -144,35 +148,62 @@ bool TimeSlowDown::filterSectionsTogether(const SectionInput* inputs, unsigned l
     // taken at its first sample), with every section of the channels run in one pass. Filters
     // set up any other way take their own path.
     BiquadFilter* filters[4] = {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
-    const float frequencies[4] = {lowFrequencies[0], highFrequencies[0], lowFrequencies[0], highFrequencies[0]};
-    float coefficients[4][5];
-    for (int i = 0; i < 4; ++i)
-    {
-        if (filters[i]->getOrder() != 1)
+    for (BiquadFilter* filter : filters)
+        if (filter->getOrder() != 1)
             return false;
-        const BiquadCoefficients& designed = filters[i]->coefficientsFor(frequencies[i], crossoverQ, 0.0f);
-        const float section[5] = {designed.b0, designed.b1, designed.b2, designed.a1, designed.a2};
-        std::copy(section, section + 5, coefficients[i]);
+    // Designed again only when a crossover moved (each design depends on its frequency alone).
+    if (std::memcmp(designedFrequencies, &lowFrequencies[0], sizeof(float)) != 0 ||
+        std::memcmp(designedFrequencies + 1, &highFrequencies[0], sizeof(float)) != 0)
+    {
+        const float frequencies[4] = {lowFrequencies[0], highFrequencies[0], lowFrequencies[0], highFrequencies[0]};
+        for (int i = 0; i < 4; ++i)
+        {
+            const BiquadCoefficients& designed = filters[i]->coefficientsFor(frequencies[i], crossoverQ, 0.0f);
+            const float section[5] = {designed.b0, designed.b1, designed.b2, designed.a1, designed.a2};
+            std::copy(section, section + 5, sectionCoefficients[i]);
+        }
+        designedFrequencies[0] = lowFrequencies[0];
+        designedFrequencies[1] = highFrequencies[0];
     }
+    count = std::min(count, channelsPerPass);
+    const auto samePass = [&] {
+        if (count != passInputCount)
+            return false;
+        for (unsigned long c = 0; c < count; ++c)
+            if (inputs[c].channel != passInputs[c].channel || inputs[c].slowed != passInputs[c].slowed ||
+                inputs[c].dry != passInputs[c].dry)
+                return false;
+        return true;
+    };
+    if (!samePass() && !preparePass(inputs, count))
+        return false;
+    sectionPass.run(frames, true);
+    return true;
+}
 
+bool TimeSlowDown::preparePass(const SectionInput* inputs, unsigned long count)
+{
     // Each channel's slowed sound through its two sections as a cascade, its input through the
     // other two on their own copies.
+    BiquadFilter* filters[4] = {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
     SignalProcessing::BiquadSection sections[4 * channelsPerPass];
-    BiquadState* states[4 * channelsPerPass] = {};
-    count = std::min(count, channelsPerPass);
+    passInputCount = 0;
     for (unsigned long c = 0; c < count; ++c)
     {
         const SectionInput& input = inputs[c];
-        BiquadState** channelStates = states + 4 * c;
+        BiquadState* states[4];
         for (int i = 0; i < 4; ++i)
-            if ((channelStates[i] = filters[i]->sectionState(0, input.channel)) == nullptr)
+            if ((states[i] = filters[i]->sectionState(0, input.channel)) == nullptr)
                 return false;
         ChannelBands& bands = *channelBands[input.channel];
-        sections[4 * c + 0] = {input.slowed, coefficients[0], bands.slowedBand.data, channelStates[0]};
-        sections[4 * c + 1] = {nullptr, coefficients[1], bands.slowedBand.data, channelStates[1]};
-        sections[4 * c + 2] = {input.dry, coefficients[2], bands.inputLow.data, channelStates[2]};
-        sections[4 * c + 3] = {input.dry, coefficients[3], bands.inputHigh.data, channelStates[3]};
+        sections[4 * c + 0] = {input.slowed, sectionCoefficients[0], bands.slowedBand.data, states[0]};
+        sections[4 * c + 1] = {nullptr, sectionCoefficients[1], bands.slowedBand.data, states[1]};
+        sections[4 * c + 2] = {input.dry, sectionCoefficients[2], bands.inputLow.data, states[2]};
+        sections[4 * c + 3] = {input.dry, sectionCoefficients[3], bands.inputHigh.data, states[3]};
     }
-    SignalProcessing::biquadSections(sections, 4 * count, frames, true);
+    if (!sectionPass.prepare(sections, 4 * count))
+        return false;
+    std::copy(inputs, inputs + count, passInputs);
+    passInputCount = count;
     return true;
 }

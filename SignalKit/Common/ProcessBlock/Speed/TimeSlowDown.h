@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
 #include "SignalKit/Common/ProcessBlock/Filters/BiquadFilter.h"
 #include "SignalKit/Common/ProcessBlock/Speed/FilterBacklog.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
+
+#include <limits>
 
 // The slow-down effect: plays back at a speed factor that, like the loop rate, may wait for the
 // next loop start, and can confine the slowed sound to a frequency band (below and above it the
@@ -40,13 +43,14 @@ public:
     static constexpr float crossoverQ = -1.8f;
     // Every band is raised by this much, in dB.
     static constexpr float bandGain = 1.0f;
+    SwitchFade filterFade{false}; // the filtered sound's share, per channel
+
+private:
     BiquadFilter slowedHighPass{BiquadFilterType::highPass, 1, 1}; // at the low crossover
     BiquadFilter slowedLowPass{BiquadFilterType::lowPass, 1, 1};   // at the high crossover
     BiquadFilter inputLowPass{BiquadFilterType::lowPass, 1, 1};    // at the low crossover
     BiquadFilter inputHighPass{BiquadFilterType::highPass, 1, 1};  // at the high crossover
-    SwitchFade filterFade{false}; // the filtered sound's share, per channel
 
-private:
     // A channel's three bands of the block and the filtered sound's share in it.
     struct ChannelBands
     {
@@ -70,6 +74,8 @@ private:
     // The band filter's four sections of up to channelsPerPass channels in one pass, into their
     // band buffers; false (nothing done) when a filter is not set up as one prepared section.
     bool filterSectionsTogether(const SectionInput* inputs, unsigned long count, unsigned long frames);
+    // Works the pass out for these inputs; false where a section has no state.
+    bool preparePass(const SectionInput* inputs, unsigned long count);
     // The same through each filter's own processing, for filters set up any other way.
     void filterSectionsApart(const SectionInput& input, unsigned long frames);
     // Runs the channel's sections over what they missed while resting (from silence when more
@@ -79,4 +85,13 @@ private:
 
     std::vector<std::unique_ptr<ChannelBands>> channelBands;
     FilterBacklog backlog;
+
+    // The pass over the sections, worked out for the inputs it was last run with; the four
+    // sections' coefficients of the block, which it reads.
+    SignalProcessing::BiquadPass sectionPass;
+    SectionInput passInputs[channelsPerPass] = {};
+    unsigned long passInputCount = 0; // 0: nothing worked out
+    float sectionCoefficients[4][5] = {};
+    // The crossovers (low, high) the coefficients were designed for, compared as bits; NaN: none.
+    float designedFrequencies[2] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
 };

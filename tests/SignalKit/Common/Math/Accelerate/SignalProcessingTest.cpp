@@ -398,6 +398,21 @@ INSTANTIATE_TEST_SUITE_P(SignalProcessingBiquad, ClearBadStateValue,
                                            BadStateCase{"KeptNegative", -1e-10f, -1e-10f}),
                          testsupport::caseName);
 
+TEST(SignalProcessingBiquad, APassRefusesMoreSectionsThanItHolds)
+{
+    const float k[5] = {0.5f, 0.25f, 0.125f, -0.5f, 0.25f};
+    Floats signal = testsupport::noise(64, 3);
+    const Floats before = signal;
+    std::vector<AccelerateBiquadState> states(SP::BiquadPass::maxSections + 1);
+    std::vector<SP::BiquadSection> sections;
+    for (AccelerateBiquadState& state : states)
+        sections.push_back({signal.data(), k, signal.data(), &state});
+    SP::BiquadPass pass;
+    EXPECT_FALSE(pass.prepare(sections.data(), sections.size()));
+    pass.run(signal.size());
+    EXPECT_EQ(signal, before) << "nothing runs";
+}
+
 // Kept are exactly the magnitudes above 1e-15 and below 1e15, as measured in double precision.
 TEST(SignalProcessingBiquad, ClearBadStateValueKeepsExactlyTheMagnitudesBetweenItsLimits)
 {
@@ -465,11 +480,13 @@ TEST_P(BiquadSections, MatchOneCallPerSectionInOrder)
                            {0.7f, 0.1f, -0.2f, -0.9f, 0.3f},    {0.15f, 0.3f, 0.15f, -1.2f, 0.45f},
                            {0.6f, -0.6f, 0.1f, 0.4f, 0.2f}};
     constexpr unsigned long signals = 8;
-    // Flushing histories, the blocks end on values too small or too large to keep.
+    // Flushing histories, the blocks end on values too small or too large to keep. A prepared
+    // pass runs what biquadSections runs.
+    for (const bool prepared : {false, true})
     for (const bool flush : {false, true})
     for (unsigned long n : {0ul, 1ul, 3ul, 4ul, 5ul, 8ul, 9ul, 13ul, 64ul, 512ul, 4096ul, 5000ul})
     {
-        SCOPED_TRACE(flush ? "flushing histories" : "keeping histories");
+        SCOPED_TRACE(std::string(prepared ? "prepared pass, " : "") + (flush ? "flushing histories" : "keeping histories"));
         std::vector<Floats> expected(signals), actual(signals);
         for (unsigned long signal = 0; signal < signals; ++signal)
         {
@@ -501,7 +518,16 @@ TEST_P(BiquadSections, MatchOneCallPerSectionInOrder)
                 sections.push_back({from >= 0 ? actual[static_cast<size_t>(from)].data() + at : nullptr, k[i],
                                     actual[static_cast<size_t>(to)].data() + at, actualStates[i]});
             }
-            SP::biquadSections(sections.data(), count, n, flush);
+            if (prepared)
+            {
+                SP::BiquadPass pass;
+                ASSERT_TRUE(pass.prepare(sections.data(), count));
+                pass.run(n, flush);
+            }
+            else
+            {
+                SP::biquadSections(sections.data(), count, n, flush);
+            }
         }
 
         for (unsigned long signal = 0; signal < signals; ++signal)
