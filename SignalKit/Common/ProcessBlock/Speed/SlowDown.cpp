@@ -209,6 +209,14 @@ void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
         transportFadePosition = 0;
     }
     const float target = playing ? 1.0f : 0.0f;
+    // At rest since blocks at least this long: the envelopes already hold the resting gains.
+    if (transportFadePosition >= transportFadeSamples && restingTarget == target && restingFrames >= frames)
+    {
+        wetThroughout = playing;
+        lastWetGain = target;
+        lastDryGain = 1.0f - target;
+        return;
+    }
     const float step = transportFadeSamples > 0 ? 1.0f / static_cast<float>(transportFadeSamples) : 1.0f;
     const float wetStep = playing ? step : -step;
     const unsigned long fadeLength = static_cast<unsigned long>(

@@ -89,18 +89,18 @@ void TimeEffect::process(float* const* buffers, unsigned long channels, unsigned
     frames = std::min(frames, maxFrames);
     channels = std::min(channels, static_cast<unsigned long>(channelCount));
 
-    for (unsigned long channel = 0; channel < channels; ++channel)
-        if (buffers[channel] != nullptr)
-            play(buffers[channel], channel, frames, fadeLength);
-    processFilter(buffers, channels, frames);
     // Fully switched on at 100 % (or above) the mix is the played-back signal itself.
     const bool fullyWet = dryWet == nullptr || (dryWet[0] >= 100.0f && isConstantBlock(dryWet, frames));
+    for (unsigned long channel = 0; channel < channels; ++channel)
+        if (buffers[channel] != nullptr)
+            play(buffers[channel], channel, frames, fadeLength, fullyWet);
+    processFilter(buffers, channels, frames);
     for (unsigned long channel = 0; channel < channels; ++channel)
         if (buffers[channel] != nullptr)
             mix(buffers[channel], channel, frames, dryWet, fullyWet);
 }
 
-void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength)
+void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength, bool fullyWet)
 {
     ChannelBlock& block = *channelBlocks[channel];
     // On/off fade: the wet share moves towards on or off over fadeLength samples from the switch.
@@ -114,8 +114,10 @@ void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames
     speed.speedBuffer = speedBuffer.data;
     speed.useBuffer = true;
     speed.playback = !block.silent || filterFollowsPlaybackWhenSilent();
-    // The input is kept for the mix and the filter; a silent effect without playback needs none.
-    if (speed.playback)
+    // The input is kept for the filter stage, and for the mix unless the block is the playback
+    // alone (fully on and wet); a silent effect without playback needs none.
+    const bool inputMixedIn = block.fading || !onOffFade.isOn() || !fullyWet;
+    if (speed.playback && (inputMixedIn || filterReadsInput()))
         std::copy(buffer, buffer + frames, block.dry.data);
     engine.process(buffer, frames, channel, speed);
 }

@@ -49,6 +49,8 @@ public:
     virtual void processFilter(float* const* /*buffers*/, unsigned long /*channels*/, unsigned long /*frames*/) {}
     // Whether the filter stage needs the playback while the effect is switched off and silent.
     virtual bool filterFollowsPlaybackWhenSilent() const { return false; }
+    // Whether the filter stage reads what each channel was fed (dryInput).
+    virtual bool filterReadsInput() const { return false; }
 
     // The clock's pulses for this block, into `pulseBuffer`.
     void processClock(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
@@ -95,8 +97,8 @@ private:
         bool fading = false;
         bool silent = false; // switched off and faded out: the output is the input
     };
-    void play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength);
     // `fullyWet`: the wet percentage stays at 100 or above throughout the block.
+    void play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength, bool fullyWet);
     void mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet, bool fullyWet);
 
     std::vector<std::unique_ptr<ChannelBlock>> channelBlocks;
