@@ -146,7 +146,7 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
                 frames - BeatRun::capacity, 0);
         return;
     }
-    SignalProcessing::clear(out, frames);
+    // Every sample of `out` is written below, by the step's curve or its smoothing.
     const double quarterPerSample = timeline.quarterNotesPerSample(sampleRate);
     const double stepsPerQuarterNow = getStepsPerQuarter();
     const bool isSyncedNow = isSynced();
