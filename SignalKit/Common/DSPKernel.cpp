@@ -214,7 +214,8 @@ void DSPKernel::reset()
 
 void DSPKernel::process(unsigned long, unsigned long, long bus)
 {
-    if (clearRequested.exchange(false, std::memory_order_acq_rel))
+    // A plain load first: a clear is rarely requested, and the locked exchange costs at every block.
+    if (clearRequested.load(std::memory_order_relaxed) && clearRequested.exchange(false, std::memory_order_acq_rel))
         clear();
     if (bus == 0 && parameters != nullptr)
         parameters->prepareParameters();

@@ -36,12 +36,23 @@ class ScopedDenormalFlush
 {
 public:
 #if defined(__SSE__) || defined(__x86_64__) || defined(_M_X64)
-    ScopedDenormalFlush() : saved(_mm_getcsr()) { _mm_setcsr(saved | flushToZero | denormalsAreZero); }
-    ~ScopedDenormalFlush() { _mm_setcsr(saved); }
+    // The control register is written only where the modes change: hosts often have them set
+    // already, and each write holds up the instructions after it.
+    ScopedDenormalFlush() : saved(_mm_getcsr())
+    {
+        if ((saved & flushModes) != flushModes)
+            _mm_setcsr(saved | flushModes);
+    }
+    ~ScopedDenormalFlush()
+    {
+        if ((saved & flushModes) != flushModes)
+            _mm_setcsr(saved);
+    }
 
 private:
     static constexpr unsigned int flushToZero = 0x8000;
     static constexpr unsigned int denormalsAreZero = 0x0040;
+    static constexpr unsigned int flushModes = flushToZero | denormalsAreZero;
     unsigned int saved;
 #elif defined(__aarch64__)
     ScopedDenormalFlush()
@@ -177,6 +188,9 @@ void RuvuReduzazDSPKernel::updateParameter(unsigned long id, float value)
 
 void RuvuReduzazDSPKernel::applyParameterChanges()
 {
+    // A plain load first: most blocks find nothing posted, and need no locked exchange.
+    if (postedMask.load(std::memory_order_relaxed) == 0)
+        return;
     uint64_t changed = postedMask.exchange(0, std::memory_order_acquire);
     const bool wentOff = (changed & quantizeWentOff) != 0;
     changed &= ~quantizeWentOff;

@@ -50,7 +50,7 @@ float TriggeredRamp::durationSamples(const TriggeredRampParameters& parameters, 
 
 void TriggeredRamp::process(float* buffer, unsigned long frames, TriggeredRampParameters parameters)
 {
-    if (rampModeChanged.exchange(false, std::memory_order_acquire))
+    if (rampModeChanged.load(std::memory_order_relaxed) && rampModeChanged.exchange(false, std::memory_order_acquire))
     {
         falling = false;
         rising = false;
