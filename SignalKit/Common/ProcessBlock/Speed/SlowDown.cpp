@@ -668,40 +668,60 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring
 {
     for (int p = 0; p < plan.pieceCount; ++p)
     {
+        const ReadPlan::Piece& piece = plan.pieces[p];
+        if (piece.fadeCount > 0)
+            playCrossfade(buffer, ring, piece);
         // Locals and restrict pointers: the block is written at every sample, and the compiler
-        // may then assume that no plan value or count changes with it, so the loops vectorise.
-        const ReadPlan::Piece piece = plan.pieces[p];
+        // may then assume that no plan value or count changes with it.
         const int32_t* __restrict index = plan.index.data + piece.start;
         const float* __restrict fraction = plan.fraction.data + piece.start;
         const float* __restrict gain = plan.gain.data + piece.start;
-        const int32_t* __restrict oldIndex = plan.oldIndex.data + piece.start;
-        const float* __restrict oldFraction = plan.oldFraction.data + piece.start;
-        const float* __restrict fadeIn = plan.fadeIn.data + piece.start;
-        const float* __restrict wet = wetEnvelope.data + piece.start;
-        const float* __restrict dry = dryEnvelope.data + piece.start;
         const float* __restrict samples = ring;
         float* __restrict block = buffer + piece.start;
-        const float oldGain = piece.oldGain;
         const unsigned long fadeCount = piece.fadeCount;
         const unsigned long count = piece.count;
-        for (unsigned long i = 0; i < fadeCount; ++i)
-        {
-            const float heard = interpolate(samples, index[i], fraction[i]) * gain[i];
-            const float old = interpolate(samples, oldIndex[i], oldFraction[i]);
-            const float output = heard * fadeIn[i] + old * oldGain * (1.0f - fadeIn[i]);
-            block[i] = output * wet[i] + block[i] * dry[i];
-        }
         // Fully wet, the block is the playback itself (x * 1 + y * 0 is x, but for the sign of a
         // zero), so the envelopes need not be read; at full gain (x * 1 is x) neither are gains.
         if (wetThroughout && piece.fullGain)
+        {
             for (unsigned long i = fadeCount; i < count; ++i)
                 block[i] = interpolate(samples, index[i], fraction[i]);
+        }
         else if (wetThroughout)
+        {
             for (unsigned long i = fadeCount; i < count; ++i)
                 block[i] = interpolate(samples, index[i], fraction[i]) * gain[i];
+        }
         else
+        {
+            const float* __restrict wet = wetEnvelope.data + piece.start;
+            const float* __restrict dry = dryEnvelope.data + piece.start;
             for (unsigned long i = fadeCount; i < count; ++i)
                 block[i] = interpolate(samples, index[i], fraction[i]) * gain[i] * wet[i] + block[i] * dry[i];
+        }
+    }
+}
+
+void SlowDown::playCrossfade(float* buffer, const float* ring, const ReadPlan::Piece& piece) const
+{
+    // The heard head fades in while the old one fades out, mixed in by the transport envelopes.
+    const int32_t* __restrict index = plan.index.data + piece.start;
+    const float* __restrict fraction = plan.fraction.data + piece.start;
+    const float* __restrict gain = plan.gain.data + piece.start;
+    const int32_t* __restrict oldIndex = plan.oldIndex.data + piece.start;
+    const float* __restrict oldFraction = plan.oldFraction.data + piece.start;
+    const float* __restrict fadeIn = plan.fadeIn.data + piece.start;
+    const float* __restrict wet = wetEnvelope.data + piece.start;
+    const float* __restrict dry = dryEnvelope.data + piece.start;
+    const float* __restrict samples = ring;
+    float* __restrict block = buffer + piece.start;
+    const float oldGain = piece.oldGain;
+    for (unsigned long i = 0; i < piece.fadeCount; ++i)
+    {
+        const float heard = interpolate(samples, index[i], fraction[i]) * gain[i];
+        const float old = interpolate(samples, oldIndex[i], oldFraction[i]);
+        const float output = heard * fadeIn[i] + old * oldGain * (1.0f - fadeIn[i]);
+        block[i] = output * wet[i] + block[i] * dry[i];
     }
 }
 

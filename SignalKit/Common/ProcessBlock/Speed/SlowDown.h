@@ -200,6 +200,8 @@ private:
     void planCrossfade(ChannelState& state, ReadPlan::Piece& piece, bool played);
     // The planned reading of a channel's ring, mixed into its block by the transport envelopes.
     void playPlan(float* buffer, const float* ring) const;
+    // A piece's first samples, where a crossfade mixes the fading head in.
+    void playCrossfade(float* buffer, const float* ring, const ReadPlan::Piece& piece) const;
     // The heard head becomes the old one, which goes on at its speed and fades out over a
     // crossfade starting now.
     void fadeOutHeardHead(ChannelState& state) const;
