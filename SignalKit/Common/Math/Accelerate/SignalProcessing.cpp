@@ -501,7 +501,7 @@ typedef float EightFloats __attribute__((vector_size(32)));
 typedef int FourInts __attribute__((vector_size(16)));
 typedef int EightInts __attribute__((vector_size(32)));
 
-// The integer vector of a float vector's width: lane masks and per-lane counts.
+// The integer vector of a float vector's width, for lane masks.
 template <typename Vector>
 struct LaneIntsOf;
 template <>

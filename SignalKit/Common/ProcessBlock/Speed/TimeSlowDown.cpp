@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 void TimeSlowDown::init(int channels, double sampleRate)
 {
@@ -20,7 +19,7 @@ void TimeSlowDown::init(int channels, double sampleRate)
     filterFade.init(channelCount);
     backlog.init(channelCount);
     passInputCount = 0; // the sections' states are new
-    std::fill(designedFrequencies, designedFrequencies + 2, std::numeric_limits<float>::quiet_NaN());
+    sectionsDesigned = false; // and so may be the sample rate
     channelBands.clear();
     for (int channel = 0; channel < channelCount; ++channel)
         channelBands.push_back(std::make_unique<ChannelBands>());
@@ -152,7 +151,7 @@ bool TimeSlowDown::filterSectionsTogether(const SectionInput* inputs, unsigned l
         if (filter->getOrder() != 1)
             return false;
     // Designed again only when a crossover moved (each design depends on its frequency alone).
-    if (std::memcmp(designedFrequencies, &lowFrequencies[0], sizeof(float)) != 0 ||
+    if (!sectionsDesigned || std::memcmp(designedFrequencies, &lowFrequencies[0], sizeof(float)) != 0 ||
         std::memcmp(designedFrequencies + 1, &highFrequencies[0], sizeof(float)) != 0)
     {
         const float frequencies[4] = {lowFrequencies[0], highFrequencies[0], lowFrequencies[0], highFrequencies[0]};
@@ -164,6 +163,7 @@ bool TimeSlowDown::filterSectionsTogether(const SectionInput* inputs, unsigned l
         }
         designedFrequencies[0] = lowFrequencies[0];
         designedFrequencies[1] = highFrequencies[0];
+        sectionsDesigned = true;
     }
     count = std::min(count, channelsPerPass);
     const auto samePass = [&] {

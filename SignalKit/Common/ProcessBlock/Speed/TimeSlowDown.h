@@ -6,8 +6,6 @@
 #include "SignalKit/Common/ProcessBlock/Speed/FilterBacklog.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 
-#include <limits>
-
 // The slow-down effect: plays back at a speed factor that, like the loop rate, may wait for the
 // next loop start, and can confine the slowed sound to a frequency band (below and above it the
 // unprocessed input is heard).
@@ -94,6 +92,7 @@ private:
     SectionInput passInputs[channelsPerPass] = {};
     unsigned long passInputCount = 0; // 0: nothing worked out
     float sectionCoefficients[4][5] = {};
-    // The crossovers (low, high) the coefficients were designed for, compared as bits; NaN: none.
-    float designedFrequencies[2] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+    // The crossovers (low, high) the coefficients were designed for, compared as bits.
+    float designedFrequencies[2] = {};
+    bool sectionsDesigned = false;
 };
