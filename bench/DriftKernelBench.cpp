@@ -72,18 +72,6 @@ public:
     double beat = 0.0;
 };
 
-std::unique_ptr<RuvuReduzazDSPKernel> makeKernel(EffectSettings::Effects effects)
-{
-    auto kernel = std::make_unique<RuvuReduzazDSPKernel>();
-    kernel->allocParameters(new RuvuReduzazParameterList());
-    kernel->initParameters();
-    kernel->init(int(channels), sampleRate);
-    kernel->setup();
-    for (const auto& setting : EffectSettings::forEffects(effects))
-        kernel->setParameter(setting.id, setting.value);
-    return kernel;
-}
-
 void reportRealtime(benchmark::State& state, unsigned long frames)
 {
     const double samples = double(state.iterations()) * double(frames);
@@ -95,7 +83,7 @@ void reportRealtime(benchmark::State& state, unsigned long frames)
 
 void runKernel(benchmark::State& state, BlockLoop& loop, EffectSettings::Effects effects)
 {
-    auto kernel = makeKernel(effects);
+    auto kernel = EffectSettings::makeKernel(effects, int(channels), sampleRate);
     BufferList input;
     BufferList output;
     const std::vector<BufferList*> inputs{&input};

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "effect/DSP/RuvuReduzazDSPKernel.h"
 #include "effect/DSP/RuvuReduzazParameterList.h"
 
+#include <memory>
 #include <vector>
 
 // The settings the benchmarks run the effect with, as (parameter id, value) pairs in the kernel's
@@ -42,5 +44,18 @@ inline std::vector<Setting> forEffects(Effects effects)
     settings.push_back({Id::SequencerOnOff, everyEffect || effects == Effects::sequencerOnly ? 1.0f : 0.0f});
     settings.push_back({Id::TimeStopOnOff, everyEffect || effects == Effects::timeStopOnly ? 1.0f : 0.0f});
     return settings;
+}
+
+// The kernel set up as the processor sets it up, with these settings made.
+inline std::unique_ptr<RuvuReduzazDSPKernel> makeKernel(Effects effects, int channels, double sampleRate)
+{
+    auto kernel = std::make_unique<RuvuReduzazDSPKernel>();
+    kernel->allocParameters(new RuvuReduzazParameterList());
+    kernel->initParameters();
+    kernel->init(channels, sampleRate);
+    kernel->setup();
+    for (const auto& setting : forEffects(effects))
+        kernel->setParameter(setting.id, setting.value);
+    return kernel;
 }
 } // namespace EffectSettings
