@@ -95,9 +95,10 @@ void TimeEffect::process(float* const* buffers, unsigned long channels, unsigned
         if (buffers[channel] != nullptr)
             play(buffers[channel], channel, frames, fadeLength, fullyWet);
     processFilter(buffers, channels, frames);
+    // Fully on and wet, the played-back signal is the output as it stands.
     for (unsigned long channel = 0; channel < channels; ++channel)
-        if (buffers[channel] != nullptr)
-            mix(buffers[channel], channel, frames, dryWet, fullyWet);
+        if (buffers[channel] != nullptr && channelBlocks[channel]->inputMixedIn)
+            mix(buffers[channel], channel, frames, dryWet);
 }
 
 void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength, bool fullyWet)
@@ -116,13 +117,13 @@ void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames
     speed.playback = !block.silent || filterFollowsPlaybackWhenSilent();
     // The input is kept for the filter stage, and for the mix unless the block is the playback
     // alone (fully on and wet); a silent effect without playback needs none.
-    const bool inputMixedIn = block.fading || !onOffFade.isOn() || !fullyWet;
-    if (speed.playback && (inputMixedIn || filterReadsInput()))
+    block.inputMixedIn = block.fading || !onOffFade.isOn() || !fullyWet;
+    if (speed.playback && (block.inputMixedIn || filterReadsInput()))
         std::copy(buffer, buffer + frames, block.dry.data);
     engine.process(buffer, frames, channel, speed);
 }
 
-void TimeEffect::mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet, bool fullyWet)
+void TimeEffect::mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet)
 {
     ChannelBlock& block = *channelBlocks[channel];
     if (block.silent)
@@ -132,8 +133,6 @@ void TimeEffect::mix(float* buffer, unsigned long channel, unsigned long frames,
         return;
     }
 
-    if (!block.fading && onOffFade.isOn() && fullyWet)
-        return;
     float* fade = block.fade.data;
     if (!block.fading)
         std::fill(fade, fade + frames, 1.0f);

@@ -95,11 +95,13 @@ private:
         Buffer<float> dry{maxFrames};
         Buffer<float> fade{maxFrames}; // the on/off fade's levels while it moves
         bool fading = false;
-        bool silent = false; // switched off and faded out: the output is the input
+        bool silent = false;       // switched off and faded out: the output is the input
+        bool inputMixedIn = false; // fading, switched off or not fully wet: the mix blends the input in
     };
     // `fullyWet`: the wet percentage stays at 100 or above throughout the block.
     void play(float* buffer, unsigned long channel, unsigned long frames, long fadeLength, bool fullyWet);
-    void mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet, bool fullyWet);
+    // For a channel whose input is mixed in.
+    void mix(float* buffer, unsigned long channel, unsigned long frames, const float* dryWet);
 
     std::vector<std::unique_ptr<ChannelBlock>> channelBlocks;
 };
