@@ -489,19 +489,25 @@ void RuvuReduzazDSPKernel::computeCrossovers(unsigned long frames)
     for (auto [pitch, hertz] : {std::pair<const float*, float*>{low, lowFrequencyBuffer.data},
                                 std::pair<const float*, float*>{high, highFrequencyBuffer.data}})
     {
+        RestingCrossover& resting = pitch == low ? restingCrossovers[0] : restingCrossovers[1];
         if (isConstantBlock(pitch, frames))
         {
-            // A parameter at rest: one conversion for the block, kept for the next one.
-            RestingCrossover& resting = pitch == low ? restingCrossovers[0] : restingCrossovers[1];
+            // A parameter at rest: one conversion for the block, kept for the next ones, whose
+            // blocks it already fills as far as it was written.
             if (std::memcmp(&resting.pitch, pitch, sizeof(float)) != 0 || resting.top != top)
             {
                 const float value =
                     std::clamp(pitchToHzScale * std::exp(pitchToHzExponent * pitch[0]), lowestCrossover, top);
-                resting = {pitch[0], top, std::isnan(value) ? lowestCrossover : value};
+                resting = {pitch[0], top, std::isnan(value) ? lowestCrossover : value, 0};
             }
-            SignalProcessing::fill(hertz, resting.hertz, frames);
+            if (resting.filled < frames)
+            {
+                SignalProcessing::fill(hertz, resting.hertz, frames);
+                resting.filled = frames;
+            }
             continue;
         }
+        resting.filled = 0;
         SignalProcessing::mul_s(pitch, pitchToHzExponent, hertz, frames);
         SignalProcessing::exp(hertz, hertz, frames);
         SignalProcessing::mul_s(hertz, pitchToHzScale, hertz, frames);

@@ -139,12 +139,13 @@ private:
     PulseFreeKey pulseFreeKey{};
     unsigned long pulseFreeResult = 0;
     // The last conversion of each crossover at rest (low, high): its pitch, the top it was
-    // clipped to and the result.
+    // clipped to, the result and how many samples of the crossover's block hold it.
     struct RestingCrossover
     {
         float pitch = std::numeric_limits<float>::quiet_NaN();
         float top = 0.0f;
         float hertz = 0.0f;
+        unsigned long filled = 0;
     };
     std::array<RestingCrossover, 2> restingCrossovers{};
     unsigned long subBlockFrames = longestSubBlock;
