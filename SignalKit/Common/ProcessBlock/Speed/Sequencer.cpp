@@ -19,7 +19,7 @@ void Sequencer::init(int channels, double newSampleRate)
     ProcessBlock::init(channels, isUsableSampleRate(newSampleRate) ? newSampleRate : sampleRate);
 }
 
-void Sequencer::updateContext(MusicalContextStruct context, TransportStateStruct transport)
+void Sequencer::updateContext(const MusicalContextStruct& context, const TransportStateStruct& transport)
 {
     if (transport.playing && !playing)
         started = true;

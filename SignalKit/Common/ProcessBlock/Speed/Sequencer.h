@@ -29,7 +29,7 @@ public:
     // Once at the start of every call to process: tempo and beat position of the host block. A
     // synced sequence takes the step under the position at once when the transport starts or the
     // host's position jumps, instead of waiting for the next trigger.
-    void updateContext(MusicalContextStruct context, TransportStateStruct transport);
+    void updateContext(const MusicalContextStruct& context, const TransportStateStruct& transport);
 
     // Writes `frames` samples to `out`; `trigger` (may be null) holds the pulses. `offset` is the
     // position of this call's first sample in the host block given to updateContext.

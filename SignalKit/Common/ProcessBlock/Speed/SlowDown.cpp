@@ -136,8 +136,8 @@ const SlowDown::ChannelState* SlowDown::getChannelState(unsigned long channel) c
     return channel < channelStates.size() ? channelStates[channel].get() : nullptr;
 }
 
-void SlowDown::processContext(const float* trigger, MusicalContextStruct context,
-                              TransportStateStruct transport, unsigned long frames, unsigned long offset)
+void SlowDown::processContext(const float* trigger, const MusicalContextStruct& context,
+                              const TransportStateStruct& transport, unsigned long frames, unsigned long offset)
 {
     ++blockCount;
     frames = std::min(frames, maxFrames);

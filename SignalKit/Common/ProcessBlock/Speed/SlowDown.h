@@ -123,8 +123,8 @@ public:
     // transport start, a resync or a jump of the host's position while playing, and the sample at
     // which the loop restarts (the first pulse of `trigger`). `offset` is the position of this
     // block within the host block whose start the context describes.
-    void processContext(const float* trigger, MusicalContextStruct context, TransportStateStruct transport,
-                        unsigned long frames, unsigned long offset);
+    void processContext(const float* trigger, const MusicalContextStruct& context,
+                        const TransportStateStruct& transport, unsigned long frames, unsigned long offset);
 
     // Loops per quarter note. A change realigns the heads at the next block unless quantized.
     void setStepPerQuarter(double steps);

@@ -8,7 +8,7 @@ SpeedSequencer::SpeedSequencer()
     curveSequencer.setLength(steps);
 }
 
-void SpeedSequencer::processContext(MusicalContextStruct context, TransportStateStruct transport,
+void SpeedSequencer::processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
                                     unsigned long frames, unsigned long offset)
 {
     TimeEffect::processContext(context, transport, frames, offset);

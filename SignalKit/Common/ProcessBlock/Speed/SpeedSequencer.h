@@ -14,8 +14,8 @@ public:
     SpeedSequencer();
 
     // Also gives the sequence the block's tempo and position.
-    void processContext(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
-                        unsigned long offset) override;
+    void processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
+                        unsigned long frames, unsigned long offset) override;
     // One sequencer step lasts one loop.
     void resyncLoop() override;
 

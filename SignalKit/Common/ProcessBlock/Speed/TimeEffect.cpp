@@ -17,16 +17,16 @@ void TimeEffect::init(int channels, double sampleRate)
         channelBlocks.push_back(std::make_unique<ChannelBlock>());
 }
 
-void TimeEffect::processClock(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
-                              unsigned long offset)
+void TimeEffect::processClock(const MusicalContextStruct& context, const TransportStateStruct& transport,
+                              unsigned long frames, unsigned long offset)
 {
     frames = std::min(frames, maxFrames);
     clock.updateContext(context, transport);
     clock.process(pulseBuffer.data, frames, offset, nullptr);
 }
 
-void TimeEffect::processContext(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
-                                unsigned long offset)
+void TimeEffect::processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
+                                unsigned long frames, unsigned long offset)
 {
     engine.processContext(pulseBuffer.data, context, transport, std::min(frames, maxFrames), offset);
 }

@@ -33,7 +33,7 @@ public:
     // fully on: nothing fades after a new preparation.
     virtual void init(int channels, double sampleRate);
     // Once per block, after the clock ran: the block's pulses restart the engine's loops.
-    virtual void processContext(MusicalContextStruct context, TransportStateStruct transport,
+    virtual void processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
                                 unsigned long frames, unsigned long offset);
     // The block's channels in place: `buffers[c]` is channel c; a null one, or a channel beyond
     // those prepared, is left alone (its heads do not move). `dryWet` holds the wet percentage per
@@ -53,8 +53,8 @@ public:
     virtual bool filterReadsInput() const { return false; }
 
     // The clock's pulses for this block, into `pulseBuffer`.
-    void processClock(MusicalContextStruct context, TransportStateStruct transport, unsigned long frames,
-                      unsigned long offset);
+    void processClock(const MusicalContextStruct& context, const TransportStateStruct& transport,
+                      unsigned long frames, unsigned long offset);
 
     // A new loop rate (loops per quarter note): at once, unless the engine quantizes and a loop
     // is already in force, in which case it waits for the next pulse.

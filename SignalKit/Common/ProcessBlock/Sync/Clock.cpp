@@ -47,7 +47,7 @@ void Clock::init(int channels, double newSampleRate)
     ProcessBlock::init(channels, isUsableSampleRate(newSampleRate) ? newSampleRate : sampleRate);
 }
 
-void Clock::updateContext(MusicalContextStruct context, TransportStateStruct transport)
+void Clock::updateContext(const MusicalContextStruct& context, const TransportStateStruct& transport)
 {
     if (!playing && transport.playing)
         lastGridIndex = noGridIndex;

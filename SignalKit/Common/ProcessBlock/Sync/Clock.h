@@ -32,7 +32,7 @@ public:
     void clear() override {}
 
     // Once at the start of every call to process, with the context of the host block.
-    void updateContext(MusicalContextStruct context, TransportStateStruct transport);
+    void updateContext(const MusicalContextStruct& context, const TransportStateStruct& transport);
 
     // Writes `frames` samples of pulses to `out`. `offset` is the position of this call's first
     // sample in the host block whose context updateContext received; `trigger` (may be null)
