@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/DSPKernel.h"
 
+#include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/Parameters/SyncRateParameter.h"
 #include "SignalKit/Common/Parameters/ValueRounding.h"
 
@@ -34,7 +35,12 @@ float clampBetween(float value, float a, float b)
 
 } // namespace
 
-DSPKernel::DSPKernel() = default;
+DSPKernel::DSPKernel()
+{
+    // Before any buffer of the kernel (its bases' and its own) is made: every kernel is laid out
+    // alike in memory, and runs alike, whatever was made before it.
+    BufferPlacement::restartSequence();
+}
 
 DSPKernel::~DSPKernel() = default;
 

@@ -14,6 +14,21 @@ constexpr std::size_t linesPerPage = 64; // 4 KB: the span after which cache set
 // The room a buffer takes beyond its data: enough to start it on any line of a page.
 constexpr std::size_t room = cacheLine * linesPerPage;
 
+// The buffers placed so far (in this module; a plug-in's module has a count of its own).
+inline std::atomic<std::size_t>& placed()
+{
+    static std::atomic<std::size_t> count{0};
+    return count;
+}
+
+// Buffers made from now on are placed from the first line again. An object that restarts the
+// sequence before it makes its buffers is laid out alike wherever it is made (in a plug-in or a
+// host's process, after few or many other buffers), and so is as fast.
+inline void restartSequence()
+{
+    placed().store(0, std::memory_order_relaxed);
+}
+
 // Where the next buffer's data starts: a cache line of `block`, on a line of the page of its
 // own. A block of processing touches the first few hundred bytes of dozens of buffers; buffers
 // starting at the same place in a page would compete for the same few cache sets and evict each
@@ -21,8 +36,7 @@ constexpr std::size_t room = cacheLine * linesPerPage;
 // each line of a page.
 inline std::uintptr_t placeInBlock(void* block)
 {
-    static std::atomic<std::size_t> made{0};
-    const std::size_t line = made.fetch_add(1, std::memory_order_relaxed) * 37 % linesPerPage;
+    const std::size_t line = placed().fetch_add(1, std::memory_order_relaxed) * 37 % linesPerPage;
     const auto address = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t firstLine = (address + cacheLine - 1) & ~std::uintptr_t(cacheLine - 1);
     const std::size_t lineNow = firstLine % room / cacheLine;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -442,6 +443,25 @@ TEST(RuvuReduzazDSPKernelTest, NeverLouderThanTheInputFromAPreRoll)
         for (float sample : block)
             ASSERT_LE(std::fabs(sample), 1.0f + 1e-5f) << "block at " << start;
     }
+}
+
+// Each kernel places its buffers afresh: made after few or many other buffers (in a plug-in's
+// module or in a host's process), it is laid out alike in its pages, and so runs alike.
+TEST(RuvuReduzazDSPKernelTest, EveryKernelIsLaidOutAlikeInItsPages)
+{
+    const auto inPage = [](const void* data) { return reinterpret_cast<std::uintptr_t>(data) % 4096; };
+    const auto first = std::make_unique<testsupport::KernelRig>(48000.0);
+    std::vector<std::unique_ptr<Buffer<float>>> others;
+    for (int i = 0; i < 13; ++i)
+        others.push_back(std::make_unique<Buffer<float>>(64));
+    const auto second = std::make_unique<testsupport::KernelRig>(48000.0);
+    const auto places = [&](RuvuReduzazDSPKernel& kernel) {
+        return std::vector<std::uintptr_t>{
+            inPage(kernel.workBuffers[0].data), inPage(kernel.workBuffers[1].data),
+            inPage(kernel.lowFrequencyBuffer.data), inPage(kernel.slowDown.speedBuffer.data),
+            inPage(kernel.timeStop.pulseBuffer.data)};
+    };
+    EXPECT_EQ(places(first->kernel), places(second->kernel));
 }
 
 TEST(RuvuReduzazDSPKernelTest, BlockSizeDoesNotChangeTheOutput)
