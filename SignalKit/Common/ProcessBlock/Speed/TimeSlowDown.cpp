@@ -10,7 +10,7 @@
 void TimeSlowDown::init(int channels, double sampleRate)
 {
     TimeEffect::init(channels, sampleRate);
-    for (BiquadFilter* filter : {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass})
+    for (BiquadFilter* filter : sectionFilters())
     {
         // One coefficient set per block, taken at its first sample.
         filter->setBlockSize(maxFrames);
@@ -136,7 +136,7 @@ void TimeSlowDown::catchUp(unsigned long channel)
 
 void TimeSlowDown::clearSections(unsigned long channel)
 {
-    for (BiquadFilter* filter : {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass})
+    for (BiquadFilter* filter : sectionFilters())
         if (BiquadState* state = filter->getOrder() == 1 ? filter->sectionState(0, channel) : nullptr)
             state->clear();
 }
@@ -146,7 +146,7 @@ bool TimeSlowDown::filterSectionsTogether(const SectionInput* inputs, unsigned l
     // The same filtering as the four filters' own processing (one coefficient set per block,
     // taken at its first sample), with every section of the channels run in one pass. Filters
     // set up any other way take their own path.
-    BiquadFilter* filters[4] = {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
+    const std::array<BiquadFilter*, 4> filters = sectionFilters();
     for (BiquadFilter* filter : filters)
         if (filter->getOrder() != 1)
             return false;
@@ -185,7 +185,7 @@ bool TimeSlowDown::preparePass(const SectionInput* inputs, unsigned long count)
 {
     // Each channel's slowed sound through its two sections as a cascade, its input through the
     // other two on their own copies.
-    BiquadFilter* filters[4] = {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
+    const std::array<BiquadFilter*, 4> filters = sectionFilters();
     SignalProcessing::BiquadSection sections[4 * channelsPerPass];
     passInputCount = 0;
     for (unsigned long c = 0; c < count; ++c)

@@ -6,6 +6,8 @@
 #include "SignalKit/Common/ProcessBlock/Speed/FilterBacklog.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 
+#include <array>
+
 // The slow-down effect: plays back at a speed factor that, like the loop rate, may wait for the
 // next loop start, and can confine the slowed sound to a frequency band (below and above it the
 // unprocessed input is heard).
@@ -71,6 +73,11 @@ private:
     // Channels whose sections run in one pass (four sections each).
     static constexpr unsigned long channelsPerPass = 2;
 
+    // The four filters, in the order of their sections in a channel's pass.
+    std::array<BiquadFilter*, 4> sectionFilters()
+    {
+        return {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
+    }
     // The band filter's four sections of up to channelsPerPass channels in one pass, into their
     // band buffers; false (nothing done) when a filter is not set up as one prepared section.
     bool filterSectionsTogether(const SectionInput* inputs, unsigned long count, unsigned long frames);
