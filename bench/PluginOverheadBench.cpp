@@ -86,23 +86,14 @@ juce::AudioBuffer<float> programme()
 class BareKernelSide
 {
 public:
-    BareKernelSide()
-    {
-        kernel.allocParameters(new RuvuReduzazParameterList());
-        kernel.initParameters();
-        kernel.init(2, sampleRate);
-        kernel.setup();
-        for (const auto& setting : settings)
-            kernel.setParameter(setting.id, setting.value);
-        kernel.setBuffers({&input}, {&output});
-    }
+    BareKernelSide() { kernel->setBuffers({&input}, {&output}); }
 
     void processNextBlock()
     {
         // The transport a host gives: playing at 120 bpm, moving on by each block.
-        kernel.transportState.playing = true;
-        kernel.transportState.samplePosition = (double)samplePosition;
-        kernel.musicalContext.beatPosition = (double)samplePosition / sampleRate * 2.0;
+        kernel->transportState.playing = true;
+        kernel->transportState.samplePosition = (double)samplePosition;
+        kernel->musicalContext.beatPosition = (double)samplePosition / sampleRate * 2.0;
         samplePosition += blockSize;
         for (unsigned long c = 0; c < 2; ++c)
         {
@@ -110,12 +101,13 @@ public:
             input.setChannel(c, samples);
             output.setChannel(c, samples);
         }
-        kernel.process(blockSize, 0, 0);
+        kernel->process(blockSize, 0, 0);
         block = (block + 1) % loopBlocks;
     }
 
 private:
-    RuvuReduzazDSPKernel kernel;
+    const std::unique_ptr<RuvuReduzazDSPKernel> kernel =
+        EffectSettings::makeKernel(EffectSettings::Effects::all, 2, sampleRate);
     BufferList input, output;
     juce::AudioBuffer<float> audio = programme();
     int block = 0;
