@@ -97,9 +97,13 @@ double tableEntry(const std::array<double, N>& table, float value)
 RuvuReduzazDSPKernel::RuvuReduzazDSPKernel()
 {
     parameterBuffers.reserve(parameterSlots);
-    // The clocks and the sequence follow the kernel's timeline: one count of beats serves all.
+    // The clocks and the sequence follow the kernel's timeline: one count of beats serves all,
+    // and one transport serves the engines.
     for (TimeEffect* effect : {static_cast<TimeEffect*>(&slowDown), &timeStop, static_cast<TimeEffect*>(&speedSequencer)})
+    {
         effect->clock.shareBeatRun(&beatRun);
+        effect->engine.followTransport(&engineTransport);
+    }
     speedSequencer.curveSequencer.shareBeatRun(&beatRun);
 }
 
@@ -457,6 +461,7 @@ void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offs
     if (const float* speed = parameterBuffers[Id::TimeStopSpeed])
         SignalProcessing::mul(timeStop.speedBuffer.data, speed, timeStop.speedBuffer.data, frames);
 
+    engineTransport.update(context, transportState, frames, 0);
     slowDown.processContext(context, transportState, frames, 0);
     speedSequencer.processContext(context, transportState, frames, 0);
     timeStop.processContext(context, transportState, frames, 0);

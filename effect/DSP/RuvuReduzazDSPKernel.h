@@ -6,6 +6,7 @@
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/Parameters/ParameterBufferList.h"
 #include "SignalKit/Common/ProcessBlock/Envelopes/TriggeredRamp.h"
+#include "SignalKit/Common/ProcessBlock/Speed/EngineTransport.h"
 #include "SignalKit/Common/ProcessBlock/Speed/SpeedSequencer.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
@@ -133,6 +134,8 @@ private:
     // The beat of the call's sub-blocks, counted as the clocks count (audio thread only).
     HostTimeline timeline;
     BeatRun beatRun;
+    // The host transport as the three engines follow it, updated once per block for all of them.
+    EngineTransport engineTransport;
     // pulseFreeFrames' last answer and what it was worked out from: the tempo, and each clock's
     // rate, waiting rate and grid.
     using PulseFreeKey = std::array<double, 10>;

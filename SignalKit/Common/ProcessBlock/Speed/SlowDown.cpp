@@ -79,23 +79,16 @@ void SlowDown::init(int channels, double newSampleRate)
     currentSpeed.store(0.0f, std::memory_order_relaxed);
 
     // A new preparation starts from a stopped transport: nothing recorded, nothing playing.
-    lastWetGain = 0.0f;
-    lastDryGain = 1.0f;
-    fadingToWet = false;
-    transportFadePosition = INT64_MAX;
-    wasPlaying = false;
-    active = false;
+    engineTransport->reset();
+    engineTransport->setSampleRate(sampleRate);
     resyncRequested = false;
-    restingFrames = 0;
     restartOffset = 0;
-    hostJumps.reset();
 
     if (!rateUsable || channels <= 0)
         return;
 
     ringLength = static_cast<uint64_t>(std::max(1, bufferSeconds) * newSampleRate);
     fadeSamples = static_cast<int64_t>(std::floor(fadeDuration * 0.001f * newSampleRate));
-    transportFadeSamples = static_cast<int64_t>(std::floor(transportFadeDuration * 0.001f * newSampleRate));
     loopLength = std::max<int64_t>(1, static_cast<int64_t>(60.0 / stepsPerQuarter / 120.0 * newSampleRate));
 
     try
@@ -144,19 +137,15 @@ void SlowDown::processContext(const float* trigger, const MusicalContextStruct& 
     restartOffset = static_cast<int64_t>(frames);
     if (frames == 0)
         return;
+    if (engineTransport == &ownTransport)
+        ownTransport.update(context, transport, frames, offset);
 
-    // A tempo or position the host cannot give (0, NaN, infinite) keeps the last valid one.
-    timeline.update(context);
-    const bool playing = transport.playing;
-
-    const double length = (1.0 / stepsPerQuarter) * (60.0 / timeline.getTempo()) * sampleRate;
+    const double length =
+        (1.0 / stepsPerQuarter) * (60.0 / engineTransport->getTimeline().getTempo()) * sampleRate;
     loopLength = length >= double(maxLoopLength) ? maxLoopLength
                                                  : std::max<int64_t>(1, static_cast<int64_t>(length));
 
-    computeTransportEnvelopes(playing, frames);
-    const bool jumped = hostPositionJumped(context, frames, offset);
-
-    if (playing)
+    if (engineTransport->isPlaying())
     {
         if (trigger != nullptr)
             restartOffset = static_cast<int64_t>(firstPulse(trigger, frames));
@@ -165,86 +154,14 @@ void SlowDown::processContext(const float* trigger, const MusicalContextStruct& 
         // restart would cut the heard head off before it faded out.
         const int64_t window = crossfadeWindow();
         const bool pulseInWindow = restartOffset < static_cast<int64_t>(frames) && restartOffset < window;
-        const bool realignAfterJump = jumped && !pulseInWindow;
+        const bool realignAfterJump = engineTransport->hasJumped() && !pulseInWindow;
+        const bool wasPlaying = engineTransport->wasPlayingBefore();
         if (!wasPlaying || resyncRequested || realignAfterJump)
         {
             alignHeads(offset, wasPlaying);
             resyncRequested = false;
         }
     }
-
-    active = wetEnvelope[0] > 0.0f;
-    wasPlaying = playing;
-}
-
-bool SlowDown::hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset)
-{
-    // A position the host does not give, or repeats unchanged from the previous block (a host that
-    // does not move it, or a long block processed in parts), is taken as the continuation.
-    const double quartersPerSample = timeline.quarterNotesPerSample(sampleRate);
-    const bool given = std::isfinite(context.beatPosition);
-    const bool moved = given && context.beatPosition != previousHostBeat;
-    if (given)
-        previousHostBeat = context.beatPosition;
-    // While stopped the position is followed as given, so that the first blocks after a start
-    // are measured from where the start really was.
-    if (!moved && wasPlaying)
-    {
-        hostJumps.continueUnseen(quartersPerSample, frames);
-        return false;
-    }
-    const double blockBeat = timeline.getBeatPosition() + double(offset) * quartersPerSample;
-    return hostJumps.isJump(blockBeat, quartersPerSample, frames) && wasPlaying;
-}
-
-void SlowDown::computeTransportEnvelopes(bool playing, unsigned long frames)
-{
-    // A change of direction starts a new fade from the gains reached so far. Each sample's gain
-    // depends only on its distance from that change, whatever the block size.
-    if (playing != fadingToWet)
-    {
-        fadingToWet = playing;
-        fadeStartWet = lastWetGain;
-        fadeStartDry = lastDryGain;
-        transportFadePosition = 0;
-    }
-    const float target = playing ? 1.0f : 0.0f;
-    // At rest since blocks at least this long: the envelopes already hold the resting gains.
-    if (transportFadePosition >= transportFadeSamples && restingTarget == target && restingFrames >= frames)
-    {
-        wetThroughout = playing;
-        lastWetGain = target;
-        lastDryGain = 1.0f - target;
-        return;
-    }
-    const float step = transportFadeSamples > 0 ? 1.0f / static_cast<float>(transportFadeSamples) : 1.0f;
-    const float wetStep = playing ? step : -step;
-    const unsigned long fadeLength = static_cast<unsigned long>(
-        std::clamp<int64_t>(transportFadeSamples - transportFadePosition, 0, int64_t(frames)));
-
-    for (unsigned long i = 0; i < fadeLength; ++i)
-    {
-        const float movement = static_cast<float>(transportFadePosition + int64_t(i) + 1) * wetStep;
-        wetEnvelope[i] = std::clamp(fadeStartWet + movement, 0.0f, 1.0f);
-        dryEnvelope[i] = std::clamp(fadeStartDry - movement, 0.0f, 1.0f);
-    }
-    // At rest the envelopes keep their values from block to block: they are written only when
-    // they held something else or fewer samples.
-    const bool atRest = fadeLength == 0 && restingTarget == target && restingFrames >= frames;
-    if (!atRest)
-    {
-        for (unsigned long i = fadeLength; i < frames; ++i)
-        {
-            wetEnvelope[i] = target;
-            dryEnvelope[i] = 1.0f - target;
-        }
-        restingTarget = target;
-        restingFrames = fadeLength == 0 ? frames : 0;
-    }
-    wetThroughout = fadeLength == 0 && playing;
-    transportFadePosition += static_cast<int64_t>(fadeLength);
-    lastWetGain = wetEnvelope[frames - 1];
-    lastDryGain = dryEnvelope[frames - 1];
 }
 
 void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
@@ -253,6 +170,7 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
     // next restart falls on the beat; the head itself starts at "now", never reading what was
     // recorded before the start or the seek. Before the first beat (pre-roll, count-in) the
     // position is negative and wraps to the end of a loop.
+    const HostTimeline& timeline = engineTransport->getTimeline();
     const double samplesPerQuarter = 60.0 / timeline.getTempo() * sampleRate;
     const double elapsed = std::floor(samplesPerQuarter * timeline.getBeatPosition()) + double(offset);
     int64_t since = 0;
@@ -295,7 +213,7 @@ void SlowDown::process(float* buffer, unsigned long frames, unsigned long channe
 
     // Recording goes on while the transport is stopped, so a restart plays what was just heard.
     write(buffer, state, frames);
-    if (active || wasPlaying)
+    if (engineTransport->isActive() || engineTransport->isPlaying())
         read(buffer, state, frames, parameters);
     if (channel == 0)
         publish(state);
@@ -376,7 +294,7 @@ unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) 
     // A pulse never cuts a crossfade under way (a tempo ramp's correction of the beat can bring
     // a loop's pulse twice within a few samples): the restart waits for the crossfade's end, in
     // a later block if need be.
-    const bool due = state.restartDue && wasPlaying;
+    const bool due = state.restartDue && engineTransport->isPlaying();
     const int64_t pulse = due ? 0 : std::clamp<int64_t>(restartOffset, 0, int64_t(frames));
     if (pulse >= int64_t(frames))
         return frames;
@@ -421,7 +339,7 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
     plan.pieceCount = 0;
 
     unsigned long restart = pulseRestart(state, frames);
-    if (wasPlaying)
+    if (engineTransport->isPlaying())
     {
         state.longestLoop = std::max(state.longestLoop, loopLength);
         restart = std::min(restart, forcedRestart(state, frames, parameters));
@@ -614,7 +532,7 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned l
     piece = ReadPlan::Piece{start, count, 0, 0.0f, quiet == 0};
     planCrossfade(state, piece, parameters.playback);
 
-    if (wasPlaying)
+    if (engineTransport->isPlaying())
         state.loopPosition += static_cast<int64_t>(count);
 }
 
@@ -682,6 +600,7 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring
         const unsigned long count = piece.count;
         // Fully wet, the block is the playback itself (x * 1 + y * 0 is x, but for the sign of a
         // zero), so the envelopes need not be read; at full gain (x * 1 is x) neither are gains.
+        const bool wetThroughout = engineTransport->isWetThroughout();
         if (wetThroughout && piece.fullGain)
         {
             for (unsigned long i = fadeCount; i < count; ++i)
@@ -694,8 +613,8 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring
         }
         else
         {
-            const float* __restrict wet = wetEnvelope.data + piece.start;
-            const float* __restrict dry = dryEnvelope.data + piece.start;
+            const float* __restrict wet = engineTransport->getWetEnvelope() + piece.start;
+            const float* __restrict dry = engineTransport->getDryEnvelope() + piece.start;
             for (unsigned long i = fadeCount; i < count; ++i)
                 block[i] = interpolate(samples, index[i], fraction[i]) * gain[i] * wet[i] + block[i] * dry[i];
         }
@@ -711,8 +630,8 @@ void SlowDown::playCrossfade(float* buffer, const float* ring, const ReadPlan::P
     const int32_t* __restrict oldIndex = plan.oldIndex.data + piece.start;
     const float* __restrict oldFraction = plan.oldFraction.data + piece.start;
     const float* __restrict fadeIn = plan.fadeIn.data + piece.start;
-    const float* __restrict wet = wetEnvelope.data + piece.start;
-    const float* __restrict dry = dryEnvelope.data + piece.start;
+    const float* __restrict wet = engineTransport->getWetEnvelope() + piece.start;
+    const float* __restrict dry = engineTransport->getDryEnvelope() + piece.start;
     const float* __restrict samples = ring;
     float* __restrict block = buffer + piece.start;
     const float oldGain = piece.oldGain;

@@ -4,8 +4,7 @@
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/MusicalContextStruct.h"
 #include "SignalKit/Common/ProcessBlock/MultiChannelProcessBlock.h"
-#include "SignalKit/Common/ProcessBlock/Sync/HostJumpDetector.h"
-#include "SignalKit/Common/ProcessBlock/Sync/HostTimeline.h"
+#include "SignalKit/Common/ProcessBlock/Speed/EngineTransport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -135,7 +134,7 @@ public:
     bool isPrepared() const { return !channelStates.empty(); }
     int64_t getLoopLength() const { return loopLength; }
     int64_t getFadeSamples() const { return fadeSamples; }
-    int64_t getTransportFadeSamples() const { return transportFadeSamples; }
+    int64_t getTransportFadeSamples() const { return engineTransport->getFadeSamples(); }
     uint64_t getRingLength() const { return ringLength; }
     const ChannelState* getChannelState(unsigned long channel) const;
     // The most a head may lag behind the input, in samples: the ring less room for the largest
@@ -150,6 +149,11 @@ public:
     float getProgression() const { return progression.load(std::memory_order_relaxed); }
     // Channel 0's current playback speed, 0 without channels. Safe from any thread.
     float getCurrentSpeed() const { return currentSpeed.load(std::memory_order_relaxed); }
+
+    // From now on follows `shared` (null: its own transport again), which its owner updates once
+    // per block before processContext; init resets it. Engines that see the same blocks follow
+    // the host alike, so one transport serves them all.
+    void followTransport(EngineTransport* shared) { engineTransport = shared != nullptr ? shared : &ownTransport; }
 
     // Seconds of audio the rings hold; set before init.
     int bufferSeconds = 32;
@@ -206,8 +210,6 @@ private:
     // crossfade starting now.
     void fadeOutHeardHead(ChannelState& state) const;
     void restartLoop(ChannelState& state, unsigned long frames, unsigned long at);
-    void computeTransportEnvelopes(bool playing, unsigned long frames);
-    bool hostPositionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset);
     void alignHeads(unsigned long offset, bool continuePlayback);
     // The sample of the block at which a pulse restarts the loop; `frames` when none does.
     unsigned long pulseRestart(ChannelState& state, unsigned long frames) const;
@@ -246,34 +248,16 @@ private:
     int64_t loopLength = 0;
     float fadeDuration = 5.0f;
     int64_t fadeSamples = 5000;
-    float transportFadeDuration = 2.0f;
-    int64_t transportFadeSamples = 0;
-    float lastWetGain = 1.0f;
-    float lastDryGain = 0.0f;
-    // The transport fade under way: its direction, the gains it started from and its progress.
-    bool fadingToWet = true;
-    float fadeStartWet = 1.0f;
-    float fadeStartDry = 0.0f;
-    int64_t transportFadePosition = INT64_MAX;
-    // The envelopes hold the resting gains (wet restingTarget) in their first restingFrames.
-    float restingTarget = -1.0f;
-    unsigned long restingFrames = 0;
-    bool wetThroughout = false; // the block's wet envelope is 1 and its dry one 0 throughout
-    bool wasPlaying = false;
-    bool active = false;
     int64_t restartOffset = 0;
     bool resyncRequested = false;
-    HostTimeline timeline;
-    HostJumpDetector hostJumps;
-    double previousHostBeat = 0.0; // the position the host gave last
+    EngineTransport ownTransport;
+    EngineTransport* engineTransport = &ownTransport;
 
     Buffer<float> speeds{maxFrames};
     Buffer<double> positions{maxFrames};
     ReadPlan plan;
     // Counts processContext calls and setting changes: a plan serves the block it was made for.
     uint64_t blockCount = 1;
-    Buffer<float> wetEnvelope{maxFrames};
-    Buffer<float> dryEnvelope{maxFrames};
 
     std::atomic<float> progression{0.0f};
     std::atomic<float> currentSpeed{0.0f};

@@ -186,7 +186,7 @@ bool TimeSlowDown::preparePass(const SectionInput* inputs, unsigned long count)
     // Each channel's slowed sound through its two sections as a cascade, its input through the
     // other two on their own copies.
     const std::array<BiquadFilter*, 4> filters = sectionFilters();
-    SignalProcessing::BiquadSection sections[4 * channelsPerPass];
+    SignalProcessing::BiquadSection sections[4 * channelsPerPass] = {};
     passInputCount = 0;
     for (unsigned long c = 0; c < count; ++c)
     {

@@ -895,3 +895,55 @@ TEST(SlowDownTest, EachChannelPlaysAsItWouldAlone)
                 << "channel " << channel << (sameSpeeds ? ", same speeds" : ", other speeds");
     }
 }
+
+TEST(SlowDownTest, EnginesFollowingOneTransportPlayAsEachFollowingItsOwn)
+{
+    // Three engines of other loop rates, speeds and pulses; the host starts after a stopped
+    // block, seeks while playing, stops and starts again. Engines that follow one transport,
+    // updated once per block, play exactly as engines that each follow their own.
+    constexpr unsigned long total = 48000;
+    constexpr int engines = 3;
+    const double loopsPerQuarter[engines] = {1.0, 4.0, 2.0};
+    const float speeds[engines] = {0.5f, 0.8f, 0.25f};
+    const std::vector<float> pulses[engines] = {pulsesEvery(total, 24000), pulsesEvery(total, 6000, 100),
+                                                pulsesEvery(total, 12000, 37)};
+    std::vector<float> input(total);
+    for (unsigned long i = 0; i < total; ++i)
+        input[i] = std::sin(0.013f * float(i)) + 0.25f * std::sin(0.21f * float(i));
+
+    SlowDown own[engines];
+    SlowDown following[engines];
+    EngineTransport shared;
+    for (int e = 0; e < engines; ++e)
+    {
+        following[e].followTransport(&shared);
+        prepare(own[e], 48000.0, loopsPerQuarter[e]);
+        prepare(following[e], 48000.0, loopsPerQuarter[e]);
+    }
+    std::vector<float> ownOutputs[engines] = {input, input, input};
+    std::vector<float> followingOutputs[engines] = {input, input, input};
+
+    testsupport::HostBlocks blocks;
+    blocks.blockSize = 480;
+    blocks.forEachBlock(total, [&](unsigned long start, unsigned long frames, MusicalContextStruct context,
+                                   TransportStateStruct transport) {
+        transport.playing = start >= 480 && !(start >= 30000 && start < 36000);
+        if (start >= 15000)
+            context.beatPosition += 3.0; // a seek while playing
+        shared.update(context, transport, frames, 0);
+        for (int e = 0; e < engines; ++e)
+        {
+            SlowDownParameters parameters;
+            parameters.speed = speeds[e];
+            own[e].processContext(pulses[e].data() + start, context, transport, frames, 0);
+            own[e].process(ownOutputs[e].data() + start, frames, 0, parameters);
+            following[e].processContext(pulses[e].data() + start, context, transport, frames, 0);
+            following[e].process(followingOutputs[e].data() + start, frames, 0, parameters);
+        }
+    });
+    for (int e = 0; e < engines; ++e)
+    {
+        EXPECT_EQ(followingOutputs[e], ownOutputs[e]) << "engine " << e;
+        EXPECT_NE(ownOutputs[e], input) << "engine " << e << " played nothing of its own";
+    }
+}
