@@ -517,12 +517,14 @@ struct LaneIntsOf<EightFloats>
 template <typename Vector>
 using LaneInts = typename LaneIntsOf<Vector>::type;
 
-// Sample k of each lane's input, `lag` samples behind; lanes beyond them get 0.
+// Sample k of each lane's input, `lag` samples behind, into `x`; lanes beyond them get 0. (Through
+// a reference: GCC warns of an eight-float vector returned by value in the build without AVX,
+// although the call is always inlined.)
 template <typename Vector, std::size_t... Lane>
-SIGNALKIT_INLINE_INTO_CLONES inline Vector laneInputs(const float* const* in, const unsigned long* lag, unsigned long k,
-                                                      std::index_sequence<Lane...>)
+SIGNALKIT_INLINE_INTO_CLONES inline void laneInputs(Vector& x, const float* const* in, const unsigned long* lag,
+                                                    unsigned long k, std::index_sequence<Lane...>)
 {
-    return Vector{in[Lane][k - lag[Lane]]...};
+    x = Vector{in[Lane][k - lag[Lane]]...};
 }
 
 // Flushes history values as AccelerateBiquadState::clearBadStateValue does, in the lanes of `which`.
@@ -575,7 +577,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
     }
     for (unsigned long k = longestLag; k < n; ++k)
     {
-        const Vector x = laneInputs<Vector>(in, lag, k, std::make_index_sequence<Lanes>());
+        Vector x;
+        laneInputs(x, in, lag, k, std::make_index_sequence<Lanes>());
         const Vector y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = x;
