@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -537,21 +538,94 @@ SIGNALKIT_INLINE_INTO_CLONES inline void flushBadValues(Vector& values, LaneInts
     values = (kept | ~which) ? values : Vector{};
 }
 
+// Four consecutive floats, wherever they lie.
+SIGNALKIT_INLINE_INTO_CLONES inline FourFloats fourAt(const float* values)
+{
+    FourFloats four;
+    std::memcpy(&four, values, sizeof(four));
+    return four;
+}
+
+// Four vectors of eight, each holding four values of lane i in its low half and four of lane
+// i + 4 in its high half, become four vectors that each hold one value of every lane (value j of
+// the lanes 0..7 in vector j). The same exchange turns the result back.
+SIGNALKIT_INLINE_INTO_CLONES inline void transposeFours(EightFloats rows[4])
+{
+    const EightFloats t0 = __builtin_shufflevector(rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
+    const EightFloats t1 = __builtin_shufflevector(rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
+    const EightFloats t2 = __builtin_shufflevector(rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
+    const EightFloats t3 = __builtin_shufflevector(rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
+    rows[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    rows[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    rows[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    rows[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
+// How far behind its feeder a fed section runs inside a pass (see nextGroup).
+constexpr unsigned long feedLag = 4;
+
+// The first four samples of the eight lanes that are not fed, as four steps over all eight: each
+// of these lanes reads its four inputs and writes its four outputs as one piece. The fed lanes
+// are given silence meanwhile and then keep their history as it was.
+SIGNALKIT_INLINE_INTO_CLONES inline void firstFourSteps(EightInts running, const float* const* in, float* const* out,
+                                                        EightFloats b0, EightFloats b1, EightFloats b2, EightFloats a1,
+                                                        EightFloats a2, EightFloats& x1, EightFloats& x2,
+                                                        EightFloats& y1, EightFloats& y2)
+{
+    static_assert(feedLag == 4, "one piece of four samples per lane");
+    const EightFloats kept[4] = {x1, x2, y1, y2};
+    const auto inputs = [&](int lane) { return running[lane] != 0 ? fourAt(in[lane]) : FourFloats{}; };
+    EightFloats values[4];
+    for (int i = 0; i < 4; ++i)
+        values[i] = __builtin_shufflevector(inputs(i), inputs(i + 4), 0, 1, 2, 3, 4, 5, 6, 7);
+    transposeFours(values);
+    for (EightFloats& value : values)
+    {
+        const EightFloats x = value;
+        value = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = value;
+    }
+    x1 = running ? x1 : kept[0];
+    x2 = running ? x2 : kept[1];
+    y1 = running ? y1 : kept[2];
+    y2 = running ? y2 : kept[3];
+    transposeFours(values);
+    for (int i = 0; i < 4; ++i)
+    {
+        const FourFloats low = __builtin_shufflevector(values[i], values[i], 0, 1, 2, 3);
+        const FourFloats high = __builtin_shufflevector(values[i], values[i], 4, 5, 6, 7);
+        if (running[i] != 0)
+            std::memcpy(out[i], &low, sizeof(low));
+        if (running[i + 4] != 0)
+            std::memcpy(out[i + 4], &high, sizeof(high));
+    }
+}
+
 // `Lanes` sections side by side, one per lane of a `Vector` (lanes beyond them filter silence),
 // with exactly the scalar recursion's arithmetic per lane (the same products and sums in the same
 // order, so the same results). A section fed by another runs `lag` samples behind it, reading
 // what that one wrote some samples earlier, so waiting for it never holds up the recursions. The
-// first and last samples of the lagging lanes are filtered one section at a time.
+// last samples of the fed lanes are filtered one section at a time, and so are the first samples
+// of the others, except in eight lanes whose fed ones all run one feed behind: there these run
+// side by side as four steps of their own.
 template <typename Vector, unsigned long Lanes>
 SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsigned long n, bool flushBadHistory)
 {
     static_assert(Lanes >= 2 && Lanes * sizeof(float) <= sizeof(Vector), "two sections or more, one per lane");
+    constexpr bool eightLanes = Lanes == 8 && std::is_same_v<Vector, EightFloats>;
     unsigned long longestLag = 0;
     for (unsigned long lane = 0; lane < Lanes; ++lane)
         longestLag = std::max(longestLag, work[lane].lag);
+    bool firstInSteps = eightLanes && longestLag == feedLag;
     for (unsigned long lane = 0; lane < Lanes; ++lane)
-        if (work[lane].lag < longestLag)
-            runSection(work[lane], 0, longestLag - work[lane].lag);
+        firstInSteps = firstInSteps && (work[lane].lag == 0 || work[lane].lag == feedLag);
+    if (!firstInSteps)
+        for (unsigned long lane = 0; lane < Lanes; ++lane)
+            if (work[lane].lag < longestLag)
+                runSection(work[lane], 0, longestLag - work[lane].lag);
 
     Vector b0{}, b1{}, b2{}, a1{}, a2{}, x1{}, x2{}, y1{}, y2{};
     LaneInts<Vector> finished{}; // the lanes whose last sample is filtered here
@@ -575,6 +649,9 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
         lag[lane] = w.lag;
         finished[lane] = w.lag == 0 ? -1 : 0;
     }
+    if constexpr (eightLanes)
+        if (firstInSteps)
+            firstFourSteps(finished, in, out, b0, b1, b2, a1, a2, x1, x2, y1, y2);
     for (unsigned long k = longestLag; k < n; ++k)
     {
         Vector x;
@@ -675,8 +752,6 @@ namespace
 unsigned long nextGroup(const SignalProcessing::BiquadSection* sections, unsigned long count,
                         const float*& previousOut, LaneWork* group, unsigned long& size)
 {
-    // How far behind its predecessor a fed section runs inside a pass.
-    constexpr unsigned long feedLag = 4;
     // Eight sections in a pass where there are as many, else up to four.
     constexpr unsigned long maxLanes = 8;
     unsigned long used = 0;
