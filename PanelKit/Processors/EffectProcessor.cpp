@@ -6,30 +6,11 @@
 
 namespace
 {
-// The host's channels of one bus, limited to those the buffer really has.
-struct BusChannels
-{
-    int first = 0;
-    int count = 0;
-};
-
-BusChannels channelsOf(const juce::AudioProcessor& processor, const juce::AudioBuffer<float>& buffer, bool input,
-                       int bus)
-{
-    const auto* busObject = processor.getBus(input, bus);
-    if (busObject == nullptr || !busObject->isEnabled())
-        return {};
-    const int first = processor.getChannelIndexInProcessBlockBuffer(input, bus, 0);
-    const int count = juce::jlimit(0, juce::jmax(0, buffer.getNumChannels() - first), busObject->getNumberOfChannels());
-    return {first, count};
-}
-
-// Points `list` at the bus's channels; channels the bus or the buffer does not have are null.
-void pointAt(BufferList& list, juce::AudioBuffer<float>& buffer, BusChannels channels)
+// Points `list` at `count` channels of the buffer from `first` on; the other channels are null.
+void pointAt(BufferList& list, juce::AudioBuffer<float>& buffer, int first, int count)
 {
     for (unsigned long channel = 0; channel < BufferList::maxChannels; ++channel)
-        list.setChannel(channel,
-                        (int)channel < channels.count ? buffer.getWritePointer(channels.first + (int)channel) : nullptr);
+        list.setChannel(channel, (int)channel < count ? buffer.getWritePointer(first + (int)channel) : nullptr);
 }
 } // namespace
 
@@ -50,6 +31,33 @@ EffectProcessor::EffectProcessor(FilterDSPKernel* newKernel, std::string code, P
     for (auto& list : outputBuffers)
         outputs.push_back(list.get());
     filterKernel->setBuffers(inputs, outputs);
+    inputChannels.resize(inputBuffers.size());
+    outputChannels.resize(outputBuffers.size());
+    // The base class set its layout up before this class existed to hear of it.
+    findBusChannels();
+}
+
+void EffectProcessor::processorLayoutsChanged()
+{
+    MidiProcessor::processorLayoutsChanged();
+    findBusChannels();
+}
+
+void EffectProcessor::findBusChannels()
+{
+    // The lists keep the size they were given: a layout change never resizes what the audio
+    // thread reads. (This processor's buses are fixed in number.)
+    for (const bool input : {true, false})
+    {
+        auto& channels = input ? inputChannels : outputChannels;
+        for (size_t bus = 0; bus < channels.size(); ++bus)
+        {
+            const auto* busObject = getBus(input, (int)bus);
+            const bool enabled = busObject != nullptr && busObject->isEnabled();
+            channels[bus] = {enabled ? getChannelIndexInProcessBlockBuffer(input, (int)bus, 0) : 0,
+                             enabled ? busObject->getNumberOfChannels() : 0};
+        }
+    }
 }
 
 EffectProcessor::~EffectProcessor() = default;
@@ -57,17 +65,17 @@ EffectProcessor::~EffectProcessor() = default;
 void EffectProcessor::process(juce::AudioBuffer<float>& buffer, unsigned long samples, unsigned long start)
 {
     // The host's buffer may be another one each block: every pointer is taken afresh.
-    const auto mainInput = channelsOf(*this, buffer, true, 0);
-    const auto mainOutput = channelsOf(*this, buffer, false, 0);
+    const int mainInputs = inputChannels.empty() ? 0 : inputChannels.front().countIn(buffer);
+    const int mainOutputs = outputChannels.empty() ? 0 : outputChannels.front().countIn(buffer);
     // Output channels without an input channel carry nothing from the host: silence them (this
     // piece only, so earlier pieces of the block keep what they got).
-    for (int channel = mainInput.count; channel < mainOutput.count; ++channel)
-        buffer.clear(mainOutput.first + channel, (int)start, (int)samples);
+    for (int channel = mainInputs; channel < mainOutputs; ++channel)
+        buffer.clear(outputChannels.front().first + channel, (int)start, (int)samples);
 
-    for (int bus = 0; bus < (int)inputBuffers.size(); ++bus)
-        pointAt(*inputBuffers[(size_t)bus], buffer, channelsOf(*this, buffer, true, bus));
-    for (int bus = 0; bus < (int)outputBuffers.size(); ++bus)
-        pointAt(*outputBuffers[(size_t)bus], buffer, channelsOf(*this, buffer, false, bus));
+    for (size_t bus = 0; bus < inputBuffers.size(); ++bus)
+        pointAt(*inputBuffers[bus], buffer, inputChannels[bus].first, inputChannels[bus].countIn(buffer));
+    for (size_t bus = 0; bus < outputBuffers.size(); ++bus)
+        pointAt(*outputBuffers[bus], buffer, outputChannels[bus].first, outputChannels[bus].countIn(buffer));
 
     for (long bus = 0; bus < (long)outputBuffers.size(); ++bus)
         filterKernel->process(samples, start, bus);

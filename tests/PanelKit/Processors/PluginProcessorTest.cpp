@@ -306,6 +306,32 @@ TEST_F(PluginProcessorAudio, ChannelPointersAreTheHostBuffersOwnAndMissingChanne
     EXPECT_EQ(monoCall.output[1], nullptr);
 }
 
+TEST_F(PluginProcessorAudio, AChangedLayoutIsFollowedFromTheNextBlockOn)
+{
+    // Made mono, the processor is switched to stereo and back while it is not processing.
+    RecordingEffectProcessor processor(new RecordingKernel(),
+                                       RecordingEffectProcessor::buses(juce::AudioChannelSet::mono()));
+    juce::MidiBuffer midi;
+    for (const auto& set : {juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono()})
+    {
+        processor.releaseResources();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add(set);
+        layout.outputBuses.add(set);
+        ASSERT_TRUE(processor.setBusesLayout(layout));
+        processor.prepareToPlay(44100.0, 256);
+        auto buffer = noiseBuffer(set.size(), 256);
+        processor.processBlock(buffer, midi);
+        const auto& call = processor.recorder.processCalls.back();
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            float* expected = channel < set.size() ? buffer.getWritePointer(channel) : nullptr;
+            EXPECT_EQ(call.input[(size_t)channel], expected) << set.getDescription() << ", channel " << channel;
+            EXPECT_EQ(call.output[(size_t)channel], expected) << set.getDescription() << ", channel " << channel;
+        }
+    }
+}
+
 TEST_F(PluginProcessorAudio, ProcessingBeforePrepareToPlayIsSilentAndLeavesTheKernelAlone)
 {
     RecordingEffectProcessor processor;
