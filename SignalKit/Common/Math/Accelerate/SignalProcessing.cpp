@@ -538,6 +538,21 @@ SIGNALKIT_INLINE_INTO_CLONES inline void flushBadValues(Vector& values, LaneInts
     values = (kept | ~which) ? values : Vector{};
 }
 
+// One step of every lane's recursion: the input in `value` becomes the output, and the history
+// moves on (the products and sums of SectionRecursion::next, in the same order).
+template <typename Vector>
+SIGNALKIT_INLINE_INTO_CLONES inline void stepLanes(Vector& value, const Vector& b0, const Vector& b1, const Vector& b2,
+                                                   const Vector& a1, const Vector& a2, Vector& x1, Vector& x2,
+                                                   Vector& y1, Vector& y2)
+{
+    const Vector x = value;
+    value = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = value;
+}
+
 // Four consecutive floats, wherever they lie.
 SIGNALKIT_INLINE_INTO_CLONES inline FourFloats fourAt(const float* values)
 {
@@ -580,14 +595,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline void firstFourSteps(EightInts running, const
         values[i] = __builtin_shufflevector(inputs(i), inputs(i + 4), 0, 1, 2, 3, 4, 5, 6, 7);
     transposeFours(values);
     for (EightFloats& value : values)
-    {
-        const EightFloats x = value;
-        value = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = value;
-    }
+        stepLanes(value, b0, b1, b2, a1, a2, x1, x2, y1, y2);
     x1 = running ? x1 : kept[0];
     x2 = running ? x2 : kept[1];
     y1 = running ? y1 : kept[2];
@@ -654,15 +662,11 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
             firstFourSteps(finished, in, out, b0, b1, b2, a1, a2, x1, x2, y1, y2);
     for (unsigned long k = longestLag; k < n; ++k)
     {
-        Vector x;
-        laneInputs(x, in, lag, k, std::make_index_sequence<Lanes>());
-        const Vector y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
+        Vector sample;
+        laneInputs(sample, in, lag, k, std::make_index_sequence<Lanes>());
+        stepLanes(sample, b0, b1, b2, a1, a2, x1, x2, y1, y2);
         for (unsigned long lane = 0; lane < Lanes; ++lane)
-            out[lane][k - lag[lane]] = y[lane];
+            out[lane][k - lag[lane]] = sample[lane];
     }
     if (flushBadHistory)
         for (Vector* history : {&x1, &x2, &y1, &y2})
