@@ -19,7 +19,7 @@ void EngineTransport::reset()
 void EngineTransport::setSampleRate(double newSampleRate)
 {
     sampleRate = newSampleRate;
-    fadeSamples = static_cast<int64_t>(std::floor(fadeDuration * 0.001f * newSampleRate));
+    fadeSamples = static_cast<int64_t>(std::floor(fadeMilliseconds * 0.001f * newSampleRate));
 }
 
 void EngineTransport::update(const MusicalContextStruct& context, const TransportStateStruct& transport,

@@ -46,8 +46,9 @@ private:
     void computeEnvelopes(unsigned long frames);
     bool positionJumped(const MusicalContextStruct& context, unsigned long frames, unsigned long offset);
 
+    static constexpr float fadeMilliseconds = 2.0f;
+
     double sampleRate = 44100.0;
-    float fadeDuration = 2.0f; // milliseconds
     int64_t fadeSamples = 0;
     bool playing = false;
     bool playingBefore = false;
@@ -63,7 +64,7 @@ private:
     // The envelopes hold the resting gains (wet restingTarget) in their first restingFrames.
     float restingTarget = -1.0f;
     unsigned long restingFrames = 0;
-    bool wetThroughout = false;
+    bool wetThroughout = false; // the block's wet envelope is 1 and its dry one 0 throughout
     HostTimeline timeline;
     HostJumpDetector hostJumps;
     double previousHostBeat = 0.0; // the position the host gave last
