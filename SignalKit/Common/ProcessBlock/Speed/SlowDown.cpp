@@ -181,10 +181,16 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
         since = std::clamp<int64_t>(static_cast<int64_t>(remainder), 0, loopLength - 1);
     }
     const int64_t ring = static_cast<int64_t>(ringLength);
+    // Heads alike stay alike: those of the first channel's origin, whose recording stands where
+    // that channel's does, share its new origin.
+    const uint64_t firstOrigin = channelStates.empty() ? 0 : channelStates[0]->origin;
+    const int64_t firstWriteIndex = channelStates.empty() ? 0 : channelStates[0]->writeIndex;
+    const uint64_t alignedOrigin = nextOrigin++;
 
     for (auto& statePointer : channelStates)
     {
         ChannelState& state = *statePointer;
+        const bool likeFirst = state.origin == firstOrigin && state.writeIndex == firstWriteIndex;
         if (continuePlayback)
             fadeOutHeardHead(state);
         state.loopPosition = since;
@@ -201,6 +207,7 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
             state.oldLoopPosition = state.loopPosition;
             state.fadePosition = INT64_MAX;
         }
+        state.origin = likeFirst ? alignedOrigin : nextOrigin++;
     }
 }
 
@@ -316,7 +323,7 @@ void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, co
 bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const
 {
     if (plan.block != blockCount || plan.frames != frames || plan.played != parameters.playback ||
-        !heads.sameAs(plan.before))
+        heads.origin != plan.beforeOrigin || heads.writeIndex != plan.beforeWriteIndex)
         return false;
     const bool speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
     if (speedsGiven != plan.speedsGiven)
@@ -330,7 +337,8 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
 {
     plan.block = blockCount;
     plan.frames = frames;
-    plan.before = state;
+    plan.beforeOrigin = state.origin;
+    plan.beforeWriteIndex = state.writeIndex;
     plan.speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
     plan.requestedSpeed = parameters.speed;
     plan.played = parameters.playback;
@@ -350,6 +358,7 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
         restartLoop(state, frames, restart);
         planPiece(state, restart, frames - restart, parameters);
     }
+    state.origin = nextOrigin++;
     plan.after = state;
 }
 
@@ -642,21 +651,6 @@ void SlowDown::playCrossfade(float* buffer, const float* ring, const ReadPlan::P
         const float output = heard * fadeIn[i] + old * oldGain * (1.0f - fadeIn[i]);
         block[i] = output * wet[i] + block[i] * dry[i];
     }
-}
-
-bool SlowDown::Heads::sameAs(const Heads& other) const
-{
-    const auto bits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
-    const auto sameOffset = [&](const HeadOffset& a, const HeadOffset& b) {
-        return bits(a.anchor, b.anchor) && bits(a.speed, b.speed) && a.steps == b.steps;
-    };
-    return writeIndex == other.writeIndex && loopPosition == other.loopPosition &&
-           oldLoopPosition == other.oldLoopPosition && sameOffset(readOffset, other.readOffset) &&
-           sameOffset(oldReadOffset, other.oldReadOffset) && loopStart == other.loopStart &&
-           oldLoopStart == other.oldLoopStart && bits(speed, other.speed) &&
-           bits(previousSpeed, other.previousSpeed) && fadePosition == other.fadePosition &&
-           fadeWindow == other.fadeWindow && headAtNow == other.headAtNow && restartDue == other.restartDue &&
-           longestLoop == other.longestLoop;
 }
 
 void SlowDown::publish(const ChannelState& state)

@@ -92,9 +92,9 @@ public:
         bool headAtNow = false;         // the head was just placed at "now" and has read nothing yet
         bool restartDue = false;        // a pulse's restart waits for a crossfade to end
         int64_t longestLoop = 0;        // the longest loop length in force since the loop started
-
-        // Equal in every bit, so that reading from either gives the same samples.
-        bool sameAs(const Heads& other) const;
+        // Where the heads come from: heads of one origin are equal in every field but writeIndex,
+        // which each channel's recording moves on by itself. Any other change gives a new origin.
+        uint64_t origin = 0;
     };
 
     // The state of one channel: its ring and its heads.
@@ -178,7 +178,8 @@ private:
 
         uint64_t block = 0; // the processContext call it was made for (0: none)
         unsigned long frames = 0;
-        Heads before;
+        uint64_t beforeOrigin = 0;     // the heads it was worked out from
+        int64_t beforeWriteIndex = 0;
         Heads after;
         bool speedsGiven = false; // per sample in `requested`, or the one value requestedSpeed
         bool played = true;       // the reading was worked out (not only the heads moved on)
@@ -258,6 +259,7 @@ private:
     ReadPlan plan;
     // Counts processContext calls and setting changes: a plan serves the block it was made for.
     uint64_t blockCount = 1;
+    uint64_t nextOrigin = 1; // of heads changed outside a plan, and of a plan's result
 
     std::atomic<float> progression{0.0f};
     std::atomic<float> currentSpeed{0.0f};

@@ -842,11 +842,15 @@ TEST(SlowDownTest, ALoopRestartsOnItsOwnOnlyWhenItsPulseFailsToCome)
 
 // The reading a block works out from the first channel's heads serves every channel whose heads
 // stand alike: two channels processed by one engine sound exactly as each alone in an engine of
-// its own, through pulses, crossfades and speed changes; with other speeds on the second
-// channel nothing is shared.
+// its own, through pulses, crossfades and speed changes. Nothing is shared where the second
+// channel's heads or speeds differ: other speeds throughout or in one block only (its heads then
+// stand elsewhere while its speeds are alike again, and a seek then fades each channel's own head
+// out), or a block it is not given while playing or while stopped (it then records less, and a
+// start places its heads elsewhere).
 TEST(SlowDownTest, EachChannelPlaysAsItWouldAlone)
 {
     constexpr unsigned long total = 44100;
+    constexpr unsigned long blockSize = 300;
     const std::vector<float> pulses = pulsesEvery(total, 3000, 700);
     std::vector<float> rising(total);
     std::vector<float> falling(total);
@@ -862,9 +866,27 @@ TEST(SlowDownTest, EachChannelPlaysAsItWouldAlone)
         inputs[1][i] = 0.5f * std::sin(0.037f * float(i)) + 0.1f;
     }
 
-    for (bool sameSpeeds : {true, false})
+    constexpr unsigned long never = total;
+    struct Case
     {
-        const std::vector<float>* speeds[2] = {&rising, sameSpeeds ? &rising : &falling};
+        const char* name;
+        unsigned long otherSpeedsFrom; // the second channel's speeds differ in these samples
+        unsigned long otherSpeedsTo;
+        unsigned long secondSkips; // the start of the block the second channel is not given
+        unsigned long seekAt;      // the host's position jumps ahead from this block on
+    };
+    // The transport stops for the blocks from 20100 to 24900 and starts again.
+    const auto stopped = [](unsigned long start) { return start >= 20100 && start < 25200; };
+    for (const Case& test : {Case{"same speeds", never, never, never, never},
+                             Case{"other speeds", 0, total, never, never},
+                             Case{"other speeds in one block, then a seek", 6000, 6300, never, 6300},
+                             Case{"a block skipped while playing", never, never, 6000, never},
+                             Case{"a block skipped while stopped", never, never, 21000, never}})
+    {
+        const auto speeds = [&](unsigned long channel, unsigned long start) {
+            const bool other = channel == 1 && start >= test.otherSpeedsFrom && start < test.otherSpeedsTo;
+            return (other ? falling : rising).data() + start;
+        };
         SlowDown together;
         together.bufferSeconds = 4;
         together.init(2, 44100.0);
@@ -876,23 +898,27 @@ TEST(SlowDownTest, EachChannelPlaysAsItWouldAlone)
 
         testsupport::HostBlocks blocks;
         blocks.sampleRate = 44100.0;
-        blocks.blockSize = 300;
+        blocks.blockSize = blockSize;
         blocks.forEachBlock(total, [&](unsigned long start, unsigned long frames, MusicalContextStruct context,
-                                       const TransportStateStruct& transport) {
+                                       TransportStateStruct transport) {
+            transport.playing = !stopped(start);
+            if (start >= test.seekAt)
+                context.beatPosition += 1.3;
             together.processContext(pulses.data() + start, context, transport, frames, 0);
             for (unsigned long channel = 0; channel < 2; ++channel)
             {
+                alone[channel].processContext(pulses.data() + start, context, transport, frames, 0);
+                if (channel == 1 && start == test.secondSkips)
+                    continue;
                 SlowDownParameters parameters;
-                parameters.speedBuffer = speeds[channel]->data() + start;
+                parameters.speedBuffer = speeds(channel, start);
                 parameters.useBuffer = true;
                 together.process(outputs[channel].data() + start, frames, channel, parameters);
-                alone[channel].processContext(pulses.data() + start, context, transport, frames, 0);
                 alone[channel].process(alonesOutputs[channel].data() + start, frames, 0, parameters);
             }
         });
         for (unsigned long channel = 0; channel < 2; ++channel)
-            EXPECT_EQ(outputs[channel], alonesOutputs[channel])
-                << "channel " << channel << (sameSpeeds ? ", same speeds" : ", other speeds");
+            EXPECT_EQ(outputs[channel], alonesOutputs[channel]) << "channel " << channel << ", " << test.name;
     }
 }
 
