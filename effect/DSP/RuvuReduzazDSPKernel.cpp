@@ -361,7 +361,9 @@ void RuvuReduzazDSPKernel::process(unsigned long frames, unsigned long offset, l
     {
         // The mailbox first: a new loop rate changes how long the sub-block may be.
         applyParameterChanges();
-        const unsigned long count = std::min(frames, pulseFreeFrames(quarterPerSample));
+        // A sub-block may always be subBlockFrames long: a rest that fits needs no working out.
+        const unsigned long count =
+            frames <= subBlockFrames ? frames : std::min(frames, pulseFreeFrames(quarterPerSample));
         context.beatPosition = timeline.getBeatPosition();
         processBlock(count, offset, bus, context);
         offset += count;
