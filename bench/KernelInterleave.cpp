@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times the effect's kernel of two versions of the code in one process, in turns: each version's
+// kernel module (drift-kernel-module) is loaded, and every round runs every case of both, a few
+// milliseconds each, the version that goes first alternating. This machine's speed drifts by tens
+// of percent over seconds; within a round both versions and all block sizes see the same speed,
+// so the ratios measured within rounds hold where separate runs would not. Prints, per case, the
+// time per sample of one channel of each version (the best of the rounds), the speed-up (best
+// over best, and the median of the rounds' ratios), and each version's cost per sample at 64-sample
+// blocks over its cost at 512. compare-kernel-speed builds both modules and runs this.
+//
+// Usage: kernel-interleave BEFORE_MODULE AFTER_MODULE [rounds]
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr unsigned long channels = 2;
+// Each case runs about this many frames per version and round (some 4 ms).
+constexpr unsigned long framesPerRound = 1ul << 17;
+
+// One version's kernel module.
+class Module
+{
+public:
+    explicit Module(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL))
+    {
+        if (handle == nullptr)
+            return;
+        start = reinterpret_cast<Start>(dlsym(handle, "kernelModuleStart"));
+        process = reinterpret_cast<Process>(dlsym(handle, "kernelModuleProcess"));
+        stop = reinterpret_cast<Stop>(dlsym(handle, "kernelModuleStop"));
+    }
+    ~Module()
+    {
+        if (handle != nullptr)
+            dlclose(handle);
+    }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    bool usable() const { return start != nullptr && process != nullptr && stop != nullptr; }
+
+    using Start = void* (*)(int, unsigned long, int);
+    using Process = void (*)(void*, unsigned long);
+    using Stop = void (*)(void*);
+    void* handle;
+    Start start = nullptr;
+    Process process = nullptr;
+    Stop stop = nullptr;
+};
+
+struct Case
+{
+    std::string name;
+    int effects; // EffectSettings::Effects as a number
+    unsigned long blockSize;
+    bool burstThenSilence;
+};
+
+std::vector<Case> cases()
+{
+    const char* effectNames[] = {"all", "allWithoutFilter", "slowDownOnly", "sequencerOnly", "timeStopOnly"};
+    std::vector<Case> list;
+    for (int effects = 0; effects < 5; ++effects)
+        for (unsigned long blockSize : {64ul, 512ul, 4096ul})
+            list.push_back({std::string(effectNames[effects]) + "/" + std::to_string(blockSize), effects, blockSize, false});
+    list.push_back({"silenceAfterBurst/512", 0, 512, true});
+    return list;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+// Nanoseconds per sample of one channel of `blocks` blocks through a run.
+double timeBlocks(const Module& module, void* run, unsigned long blocks, unsigned long blockSize)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    module.process(run, blocks);
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - begin;
+    return elapsed.count() / double(blocks * blockSize * channels);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+    {
+        std::fprintf(stderr, "usage: kernel-interleave BEFORE_MODULE AFTER_MODULE [rounds]\n");
+        return 2;
+    }
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
+    Module modules[2] = {Module(argv[1]), Module(argv[2])};
+    for (int side = 0; side < 2; ++side)
+        if (!modules[side].usable())
+        {
+            std::fprintf(stderr, "%s: not a kernel module (%s)\n", argv[1 + side], dlerror());
+            return 2;
+        }
+
+    const std::vector<Case> list = cases();
+    // times[side][case][round]
+    std::vector<std::vector<std::vector<double>>> times(2, std::vector<std::vector<double>>(list.size()));
+    std::vector<void*> runs[2];
+    for (int side = 0; side < 2; ++side)
+        for (const Case& test : list)
+            runs[side].push_back(modules[side].start(test.effects, test.blockSize, test.burstThenSilence ? 1 : 0));
+    // A round that is not timed first: every run settled, every buffer touched.
+    for (int round = -1; round < rounds; ++round)
+        for (std::size_t c = 0; c < list.size(); ++c)
+        {
+            const unsigned long blocks = std::max(1ul, framesPerRound / list[c].blockSize);
+            for (int turn = 0; turn < 2; ++turn)
+            {
+                const int side = (turn + round + 2) % 2;
+                const double time = timeBlocks(modules[side], runs[side][c], blocks, list[c].blockSize);
+                if (round >= 0)
+                    times[side][c].push_back(time);
+            }
+        }
+    for (int side = 0; side < 2; ++side)
+        for (void* run : runs[side])
+            modules[side].stop(run);
+
+    const auto best = [&](int side, std::size_t c) { return *std::min_element(times[side][c].begin(), times[side][c].end()); };
+    const auto medianRatio = [&](int firstSide, std::size_t first, int secondSide, std::size_t second) {
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round)
+            ratios.push_back(times[firstSide][first][round] / times[secondSide][second][round]);
+        return median(ratios);
+    };
+    std::printf("ns per sample of one channel, best of %d rounds in turns\n", rounds);
+    std::printf("%-24s %8s %8s %9s %8s\n", "case", "before", "after", "speed-up", "median");
+    for (std::size_t c = 0; c < list.size(); ++c)
+        std::printf("%-24s %8.2f %8.2f %8.2fx %7.2fx\n", list[c].name.c_str(), best(0, c), best(1, c),
+                    best(0, c) / best(1, c), medianRatio(0, c, 1, c));
+    std::printf("64-sample blocks over 512, per sample (best over best, and the median of the rounds):\n");
+    for (std::size_t c = 0; c < list.size(); ++c)
+    {
+        if (list[c].blockSize != 64 || c + 1 >= list.size() || list[c + 1].blockSize != 512)
+            continue;
+        const std::string base = list[c].name.substr(0, list[c].name.find('/'));
+        std::printf("%-24s before %.2f (%.2f)  after %.2f (%.2f)\n", base.c_str(), best(0, c) / best(0, c + 1),
+                    medianRatio(0, c, 0, c + 1), best(1, c) / best(1, c + 1), medianRatio(1, c, 1, c + 1));
+    }
+    // A call costs a part of its own and a part per stereo frame: the 64- and 512-sample times of
+    // each round give both, and the medians of the rounds are printed.
+    std::printf("cost of a call (ns, medians of the rounds):\n%-24s %13s %13s %13s %13s\n", "case", "before fixed",
+                "per frame", "after fixed", "per frame");
+    for (std::size_t c = 0; c < list.size(); ++c)
+    {
+        if (list[c].blockSize != 64 || c + 1 >= list.size() || list[c + 1].blockSize != 512)
+            continue;
+        std::printf("%-24s", list[c].name.substr(0, list[c].name.find('/')).c_str());
+        for (int side = 0; side < 2; ++side)
+        {
+            std::vector<double> fixed, perFrame;
+            for (int round = 0; round < rounds; ++round)
+            {
+                const double small = times[side][c][round] * 64 * channels;
+                const double large = times[side][c + 1][round] * 512 * channels;
+                perFrame.push_back((large - small) / (512 - 64));
+                fixed.push_back(small - 64 * perFrame.back());
+            }
+            std::printf(" %13.0f %13.2f", median(fixed), median(perFrame));
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
