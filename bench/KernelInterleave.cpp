@@ -70,7 +70,8 @@ std::vector<Case> cases()
     std::vector<Case> list;
     for (int effects = 0; effects < 5; ++effects)
         for (unsigned long blockSize : {64ul, 512ul, 4096ul})
-            list.push_back({std::string(effectNames[effects]) + "/" + std::to_string(blockSize), effects, blockSize, false});
+            list.push_back(
+                {std::string(effectNames[effects]) + "/" + std::to_string(blockSize), effects, blockSize, false});
     list.push_back({"silenceAfterBurst/512", 0, 512, true});
     return list;
 }
@@ -133,7 +134,9 @@ int main(int argc, char** argv)
         for (void* run : runs[side])
             modules[side].stop(run);
 
-    const auto best = [&](int side, std::size_t c) { return *std::min_element(times[side][c].begin(), times[side][c].end()); };
+    const auto best = [&](int side, std::size_t c) {
+        return *std::min_element(times[side][c].begin(), times[side][c].end());
+    };
     const auto medianRatio = [&](int firstSide, std::size_t first, int secondSide, std::size_t second) {
         std::vector<double> ratios;
         for (int round = 0; round < rounds; ++round)

@@ -218,14 +218,24 @@ void SlowDown::process(float* buffer, unsigned long frames, unsigned long channe
     frames = std::min(frames, maxFrames);
     ChannelState& state = *channelStates[channel];
 
-    // Recording goes on while the transport is stopped, so a restart plays what was just heard.
-    write(buffer, state, frames);
-    if (engineTransport->isActive() || engineTransport->isPlaying())
-        read(buffer, state, frames, parameters);
+    recordAndPlay(buffer, state, frames, parameters);
     if (channel == 0)
         publish(state);
 }
 
+// The work on every sample of a channel's block, with the planning and playback compiled into it:
+// one call, chosen for the processor, instead of one for each of their loops.
+SIGNALKIT_VECTOR_CLONES void SlowDown::recordAndPlay(float* buffer, ChannelState& state, unsigned long frames,
+                                                     const SlowDownParameters& parameters)
+{
+    // Recording goes on while the transport is stopped, so a restart plays what was just heard.
+    write(buffer, state, frames);
+    if (engineTransport->isActive() || engineTransport->isPlaying())
+        read(buffer, state, frames, parameters);
+}
+
+// Chosen for the processor on its own: compiled into recordAndPlay, its loop takes more
+// instructions per sample.
 SIGNALKIT_VECTOR_CLONES void SlowDown::write(const float* buffer, ChannelState& state, unsigned long frames)
 {
     const int64_t ring = static_cast<int64_t>(ringLength);
@@ -310,7 +320,8 @@ unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) 
     return static_cast<unsigned long>(std::min<int64_t>(at, int64_t(frames)));
 }
 
-void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames,
+                                                        const SlowDownParameters& parameters)
 {
     if (planFits(state, frames, parameters))
         static_cast<Heads&>(state) = plan.after;
@@ -333,7 +344,8 @@ bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDown
     return std::memcmp(parameters.speedBuffer, plan.requested.data, frames * sizeof(float)) == 0;
 }
 
-void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::makePlan(ChannelState& state, unsigned long frames,
+                                                            const SlowDownParameters& parameters)
 {
     plan.block = blockCount;
     plan.frames = frames;
@@ -397,8 +409,8 @@ double SlowDown::wrapSlowly(double position) const
     return position >= 0.0 && position < ring ? position : 0.0; // also catches NaN
 }
 
-SIGNALKIT_VECTOR_CLONES void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count, double loopStart,
-                           double* positions)
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count,
+                                                               double loopStart, double* positions)
 {
     if (count == 0)
         return;
@@ -435,8 +447,8 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::advanceHead(HeadOffset& head, const float
     head.steps = steps;
 }
 
-SIGNALKIT_VECTOR_CLONES void SlowDown::advanceSteadily(HeadOffset& head, float speed, unsigned long count,
-                                                       double loopStart, int32_t* index, float* fraction)
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::advanceSteadily(HeadOffset& head, float speed, unsigned long count,
+                                                                   double loopStart, int32_t* index, float* fraction)
 {
     if (count == 0)
         return;
@@ -458,7 +470,8 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::advanceSteadily(HeadOffset& head, float s
     locate(positions.data, count, index, fraction);
 }
 
-SIGNALKIT_VECTOR_CLONES void SlowDown::locate(const double* headPositions, unsigned long count, int32_t* index, float* fraction) const
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::locate(const double* headPositions, unsigned long count,
+                                                          int32_t* index, float* fraction) const
 {
     // Positions normally lie within two ring lengths of the ring's start, and are placed in the
     // ring in integers. A head never moves backwards (speeds are at least 0), so the first and
@@ -482,8 +495,8 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::locate(const double* headPositions, unsig
     }
 }
 
-SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned long start, unsigned long count,
-                         const SlowDownParameters& parameters)
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::planPiece(ChannelState& state, unsigned long start,
+                                                             unsigned long count, const SlowDownParameters& parameters)
 {
     if (count == 0)
         return;
@@ -545,7 +558,8 @@ SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned l
         state.loopPosition += static_cast<int64_t>(count);
 }
 
-void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece, bool played)
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece,
+                                                                 bool played)
 {
     // The length the crossfade was given when it started: a new fade size or tempo applies to
     // the next one, as changing it midway would make the gains jump.
@@ -591,7 +605,7 @@ inline float interpolate(const float* ring, int32_t index, float fraction)
 }
 } // namespace
 
-SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring) const
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::playPlan(float* buffer, const float* ring) const
 {
     for (int p = 0; p < plan.pieceCount; ++p)
     {
