@@ -30,8 +30,8 @@ inline bool isConstantBlock(const float* values, unsigned long count)
 }
 
 // Copies samples, writing 0 for NaN and infinities, so that one bad input sample cannot spread
-// through a chain of effects or stay in a ring buffer.
-inline void copyFiniteSamples(const float* in, float* out, unsigned long count)
+// through a chain of effects or stay in a ring buffer. `in` and `out` do not overlap.
+inline void copyFiniteSamples(const float* __restrict in, float* __restrict out, unsigned long count)
 {
     for (unsigned long i = 0; i < count; ++i)
     {
