@@ -269,8 +269,9 @@ int64_t SlowDown::getMaximumLag() const
     return std::max(ring - block - 2 * window - 2, ring / 4);
 }
 
-unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long frames,
-                                      const SlowDownParameters& parameters) const
+SIGNALKIT_INLINE_INTO_CLONES inline unsigned long SlowDown::forcedRestart(const ChannelState& state,
+                                                                         unsigned long frames,
+                                                                         const SlowDownParameters& parameters) const
 {
     // Not while a crossfade is under way: restarting would cut the fading head off.
     const int64_t earliest = crossfadeLeft(state);
@@ -306,7 +307,8 @@ unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long f
     return restart;
 }
 
-unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) const
+SIGNALKIT_INLINE_INTO_CLONES inline unsigned long SlowDown::pulseRestart(ChannelState& state,
+                                                                        unsigned long frames) const
 {
     // A pulse never cuts a crossfade under way (a tempo ramp's correction of the beat can bring
     // a loop's pulse twice within a few samples): the restart waits for the crossfade's end, in
@@ -331,7 +333,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::read(float* buffer, ChannelSt
         playPlan(buffer, state.ring.data);
 }
 
-bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const
+SIGNALKIT_INLINE_INTO_CLONES inline bool SlowDown::planFits(const Heads& heads, unsigned long frames,
+                                                            const SlowDownParameters& parameters) const
 {
     if (plan.block != blockCount || plan.frames != frames || plan.played != parameters.playback ||
         heads.origin != plan.beforeOrigin || heads.writeIndex != plan.beforeWriteIndex)
@@ -409,8 +412,9 @@ double SlowDown::wrapSlowly(double position) const
     return position >= 0.0 && position < ring ? position : 0.0; // also catches NaN
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count,
-                                                               double loopStart, double* positions)
+SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::advanceHead(HeadOffset& head, const float* speeds,
+                                                               unsigned long count, double loopStart,
+                                                               double* positions)
 {
     if (count == 0)
         return;
