@@ -153,6 +153,8 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     const bool isContinuous = continuous.load(std::memory_order_relaxed);
     const bool isLooping = loop.load(std::memory_order_relaxed);
     const int64_t smoothing = smoothingSamples.load(std::memory_order_relaxed);
+    if (freePendingSamples > 0 && freePendingStep != quarterPerSample)
+        addPendingFreeSamples();
     timeline.skip(offset, quarterPerSample);
     // A synced sequence takes the step under a new position at once, as a trigger on the first
     // sample would.
@@ -192,8 +194,10 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
                 trigger != nullptr ? i + 1 + firstPulse(trigger + i + 1, frames - i - 1) : frames;
             const unsigned long count = end - i;
             if (running)
-                for (unsigned long k = 0; k < count; ++k)
-                    free += quarterPerSample;
+            {
+                freePendingSamples += static_cast<int64_t>(count);
+                freePendingStep = quarterPerSample;
+            }
             const double lastPhase = playSyncedStep(beats + i, amount != nullptr ? amount + i : nullptr,
                                                     randomnessBuffer != nullptr ? randomnessBuffer + i : nullptr,
                                                     out + i, count, stepsPerQuarterNow);
@@ -202,6 +206,12 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
             sinceStepChange += static_cast<int64_t>(count);
             i = end - 1;
             continue;
+        }
+        if (freePendingSamples > 0)
+        {
+            handOver();
+            addPendingFreeSamples();
+            takeBack();
         }
 
         if (isContinuous)
@@ -271,6 +281,12 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
 
     if (bipolar.load(std::memory_order_relaxed))
         SignalProcessing::mul_s_add_s(out, 2.0f, -1.0f, out, frames);
+}
+
+void CurveSequencer::addPendingFreeSamples()
+{
+    freePhase += static_cast<double>(freePendingSamples) * freePendingStep;
+    freePendingSamples = 0;
 }
 
 void CurveSequencer::advanceFreePhase(double quarterPerSample, double stepsPerQuarterNow, bool isLooping)
@@ -360,6 +376,7 @@ void CurveSequencer::reset()
     previousValue = 0.0f;
     samplesSinceStepChange = 0;
     freePhase = 0.0;
+    freePendingSamples = 0;
     phase.store(0.0, std::memory_order_relaxed);
     running = true;
     wrapCount = 0;

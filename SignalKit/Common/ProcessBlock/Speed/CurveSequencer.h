@@ -95,6 +95,8 @@ private:
     double playSyncedStep(const double* beats, const float* amount, const float* randomnessBuffer, float* out,
                           unsigned long count, double stepsPerQuarterNow) const;
     void advanceFreePhase(double quarterPerSample, double stepsPerQuarterNow, bool isLooping);
+    // Moves the free-running phase on by the samples still pending.
+    void addPendingFreeSamples();
     void triggerFree();
     // Synced: moves to the step under `beat` and starts it.
     void takeStepAt(double beat);
@@ -120,6 +122,12 @@ private:
     float nextRandomOffset = 0.0f;
     int64_t samplesSinceStepChange = 0;
     double freePhase = 0.0;
+    // Samples by which the free-running phase has yet to move on, at freePendingStep each. While
+    // a synced sequence plays its steps nothing reads the phase: the samples are counted, and
+    // added in with one multiplication when the phase is next used, instead of one addition each
+    // (a chain that would hold up every block).
+    int64_t freePendingSamples = 0;
+    double freePendingStep = 0.0;
     bool running = true;
     int64_t wrapCount = 0;
 };

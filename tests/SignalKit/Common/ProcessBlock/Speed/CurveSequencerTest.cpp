@@ -445,6 +445,29 @@ TEST_P(CurveSequencerAtRate, FreeModeStepsOnByItselfAfterAStepLength)
     EXPECT_NEAR(sequencer.getPosition(), 4.0 + 49.0 / stepLength(), 1e-5);
 }
 
+// The free-running phase goes on counting while the sequence plays synced: switched to free
+// running one and a half steps after its trigger, a sequence is half-way through the next step,
+// whether the synced samples came in one call or in many.
+TEST_F(CurveSequencerTest, SwitchedToFreeRunningItGoesOnFromThePhaseCountedWhileSynced)
+{
+    for (const unsigned long blockSize : {9000ul, 1000ul, 64ul})
+    {
+        sequencer.reset();
+        sequencer.setSynced(true);
+        const double quarterPerSample = host.quarterNotesPerSample();
+        for (unsigned long start = 0; start < 9000; start += blockSize)
+            run(static_cast<double>(start) * quarterPerSample, std::min(blockSize, 9000 - start),
+                start == 0 ? std::vector<unsigned long>{0} : std::vector<unsigned long>{});
+        EXPECT_EQ(sequencer.getStepPostion(), 0) << blockSize;
+
+        sequencer.setSynced(false);
+        run(9000.0 * quarterPerSample, 1, {});
+        EXPECT_EQ(sequencer.getStepPostion(), 1) << blockSize;
+        // 9001 samples counted: the synced ones and this one.
+        EXPECT_NEAR(sequencer.getPosition(), 1.0 + 3001.0 / 6000.0, 1e-6) << blockSize;
+    }
+}
+
 TEST_F(CurveSequencerTest, FreeModeWithoutLoopStopsOnTheLastStep)
 {
     sequencer.setSynced(false);
