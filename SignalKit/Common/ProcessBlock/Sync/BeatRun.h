@@ -76,8 +76,9 @@ private:
             return false;
         // A 32-bit counter converts to double in vector registers (a run holds at most 4096).
         const auto count = static_cast<int32_t>(frames);
+        double* positions = beats.data;
         for (int32_t i = 0; i < count; ++i)
-            beats[i] = start + double(i + 1) * moved;
+            positions[i] = start + double(i + 1) * moved;
         return true;
     }
 
