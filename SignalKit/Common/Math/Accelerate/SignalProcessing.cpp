@@ -579,8 +579,9 @@ SIGNALKIT_INLINE_INTO_CLONES inline void transposeFours(EightFloats rows[4])
 // A lane's history in a row: x[k-2], x[k-1], y[k-2], y[k-1]. A state keeps its two inputs and then
 // its two outputs, all floats, so nothing lies between them.
 static_assert(sizeof(AccelerateBiquadState::input) == 2 * sizeof(float) &&
-                  sizeof(AccelerateBiquadState::output) == 2 * sizeof(float),
-              "two inputs, then two outputs");
+                  sizeof(AccelerateBiquadState::output) == 2 * sizeof(float) &&
+                  sizeof(AccelerateBiquadState) == sizeof(BiquadState) + 4 * sizeof(float),
+              "two inputs, then two outputs, and nothing else");
 SIGNALKIT_INLINE_INTO_CLONES inline float* historyOf(const LaneWork& work)
 {
     return work.state->input;
