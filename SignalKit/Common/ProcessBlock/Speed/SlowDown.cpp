@@ -218,24 +218,14 @@ void SlowDown::process(float* buffer, unsigned long frames, unsigned long channe
     frames = std::min(frames, maxFrames);
     ChannelState& state = *channelStates[channel];
 
-    recordAndPlay(buffer, state, frames, parameters);
-    if (channel == 0)
-        publish(state);
-}
-
-// The work on every sample of a channel's block, with the planning and playback compiled into it:
-// one call, chosen for the processor, instead of one for each of their loops.
-SIGNALKIT_VECTOR_CLONES void SlowDown::recordAndPlay(float* buffer, ChannelState& state, unsigned long frames,
-                                                     const SlowDownParameters& parameters)
-{
     // Recording goes on while the transport is stopped, so a restart plays what was just heard.
     write(buffer, state, frames);
     if (engineTransport->isActive() || engineTransport->isPlaying())
         read(buffer, state, frames, parameters);
+    if (channel == 0)
+        publish(state);
 }
 
-// Chosen for the processor on its own: compiled into recordAndPlay, its loop takes more
-// instructions per sample.
 SIGNALKIT_VECTOR_CLONES void SlowDown::write(const float* buffer, ChannelState& state, unsigned long frames)
 {
     const int64_t ring = static_cast<int64_t>(ringLength);
@@ -269,9 +259,8 @@ int64_t SlowDown::getMaximumLag() const
     return std::max(ring - block - 2 * window - 2, ring / 4);
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline unsigned long SlowDown::forcedRestart(const ChannelState& state,
-                                                                         unsigned long frames,
-                                                                         const SlowDownParameters& parameters) const
+unsigned long SlowDown::forcedRestart(const ChannelState& state, unsigned long frames,
+                                      const SlowDownParameters& parameters) const
 {
     // Not while a crossfade is under way: restarting would cut the fading head off.
     const int64_t earliest = crossfadeLeft(state);
@@ -307,8 +296,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline unsigned long SlowDown::forcedRestart(const 
     return restart;
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline unsigned long SlowDown::pulseRestart(ChannelState& state,
-                                                                        unsigned long frames) const
+unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) const
 {
     // A pulse never cuts a crossfade under way (a tempo ramp's correction of the beat can bring
     // a loop's pulse twice within a few samples): the restart waits for the crossfade's end, in
@@ -322,8 +310,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline unsigned long SlowDown::pulseRestart(Channel
     return static_cast<unsigned long>(std::min<int64_t>(at, int64_t(frames)));
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames,
-                                                        const SlowDownParameters& parameters)
+void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
 {
     if (planFits(state, frames, parameters))
         static_cast<Heads&>(state) = plan.after;
@@ -333,8 +320,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::read(float* buffer, ChannelSt
         playPlan(buffer, state.ring.data);
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline bool SlowDown::planFits(const Heads& heads, unsigned long frames,
-                                                            const SlowDownParameters& parameters) const
+bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const
 {
     if (plan.block != blockCount || plan.frames != frames || plan.played != parameters.playback ||
         heads.origin != plan.beforeOrigin || heads.writeIndex != plan.beforeWriteIndex)
@@ -347,8 +333,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline bool SlowDown::planFits(const Heads& heads, 
     return std::memcmp(parameters.speedBuffer, plan.requested.data, frames * sizeof(float)) == 0;
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::makePlan(ChannelState& state, unsigned long frames,
-                                                            const SlowDownParameters& parameters)
+void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
 {
     plan.block = blockCount;
     plan.frames = frames;
@@ -412,9 +397,8 @@ double SlowDown::wrapSlowly(double position) const
     return position >= 0.0 && position < ring ? position : 0.0; // also catches NaN
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::advanceHead(HeadOffset& head, const float* speeds,
-                                                               unsigned long count, double loopStart,
-                                                               double* positions)
+SIGNALKIT_VECTOR_CLONES void SlowDown::advanceHead(HeadOffset& head, const float* speeds, unsigned long count,
+                                                   double loopStart, double* positions)
 {
     if (count == 0)
         return;
@@ -451,8 +435,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::advanceHead(HeadOffset& head,
     head.steps = steps;
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::advanceSteadily(HeadOffset& head, float speed, unsigned long count,
-                                                                   double loopStart, int32_t* index, float* fraction)
+SIGNALKIT_VECTOR_CLONES void SlowDown::advanceSteadily(HeadOffset& head, float speed, unsigned long count,
+                                                       double loopStart, int32_t* index, float* fraction)
 {
     if (count == 0)
         return;
@@ -474,8 +458,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::advanceSteadily(HeadOffset& h
     locate(positions.data, count, index, fraction);
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::locate(const double* headPositions, unsigned long count,
-                                                          int32_t* index, float* fraction) const
+SIGNALKIT_VECTOR_CLONES void SlowDown::locate(const double* headPositions, unsigned long count, int32_t* index,
+                                              float* fraction) const
 {
     // Positions normally lie within two ring lengths of the ring's start, and are placed in the
     // ring in integers. A head never moves backwards (speeds are at least 0), so the first and
@@ -499,8 +483,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::locate(const double* headPosi
     }
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::planPiece(ChannelState& state, unsigned long start,
-                                                             unsigned long count, const SlowDownParameters& parameters)
+SIGNALKIT_VECTOR_CLONES void SlowDown::planPiece(ChannelState& state, unsigned long start, unsigned long count,
+                                                 const SlowDownParameters& parameters)
 {
     if (count == 0)
         return;
@@ -562,8 +546,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::planPiece(ChannelState& state
         state.loopPosition += static_cast<int64_t>(count);
 }
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece,
-                                                                 bool played)
+void SlowDown::planCrossfade(ChannelState& state, ReadPlan::Piece& piece, bool played)
 {
     // The length the crossfade was given when it started: a new fade size or tempo applies to
     // the next one, as changing it midway would make the gains jump.
@@ -609,7 +592,7 @@ inline float interpolate(const float* ring, int32_t index, float fraction)
 }
 } // namespace
 
-SIGNALKIT_INLINE_INTO_CLONES inline void SlowDown::playPlan(float* buffer, const float* ring) const
+SIGNALKIT_VECTOR_CLONES void SlowDown::playPlan(float* buffer, const float* ring) const
 {
     for (int p = 0; p < plan.pieceCount; ++p)
     {

@@ -161,8 +161,6 @@ public:
     bool quantize = false;
 
 private:
-    // Records the channel's block and, while the transport runs or fades, plays it back.
-    void recordAndPlay(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters);
     void write(const float* buffer, ChannelState& state, unsigned long frames);
     // A block's reading as worked out from one channel's heads: where each sample reads the ring
     // and at what gain, and how the fading head mixes in. Each piece is a run of samples between
