@@ -576,47 +576,6 @@ SIGNALKIT_INLINE_INTO_CLONES inline void transposeFours(EightFloats rows[4])
     rows[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
 }
 
-// A lane's history in a row: x[k-2], x[k-1], y[k-2], y[k-1]. A state keeps its two inputs and then
-// its two outputs, all floats, so nothing lies between them.
-static_assert(sizeof(AccelerateBiquadState::input) == 2 * sizeof(float) &&
-                  sizeof(AccelerateBiquadState::output) == 2 * sizeof(float) &&
-                  sizeof(AccelerateBiquadState) == sizeof(BiquadState) + 4 * sizeof(float),
-              "two inputs, then two outputs, and nothing else");
-SIGNALKIT_INLINE_INTO_CLONES inline float* historyOf(const LaneWork& work)
-{
-    return work.state->input;
-}
-
-// Eight lanes' histories as one vector per value: each lane's four values move as one piece,
-// rearranged across the lanes by the same exchange as the first four steps' samples.
-SIGNALKIT_INLINE_INTO_CLONES inline void loadHistories(const LaneWork* work, EightFloats& x1, EightFloats& x2,
-                                                       EightFloats& y1, EightFloats& y2)
-{
-    EightFloats rows[4];
-    for (int i = 0; i < 4; ++i)
-        rows[i] = __builtin_shufflevector(fourAt(historyOf(work[i])), fourAt(historyOf(work[i + 4])), 0, 1, 2, 3, 4,
-                                          5, 6, 7);
-    transposeFours(rows);
-    x2 = rows[0];
-    x1 = rows[1];
-    y2 = rows[2];
-    y1 = rows[3];
-}
-
-SIGNALKIT_INLINE_INTO_CLONES inline void keepHistories(const LaneWork* work, EightFloats x1, EightFloats x2,
-                                                       EightFloats y1, EightFloats y2)
-{
-    EightFloats rows[4] = {x2, x1, y2, y1};
-    transposeFours(rows);
-    for (int i = 0; i < 4; ++i)
-    {
-        const FourFloats low = __builtin_shufflevector(rows[i], rows[i], 0, 1, 2, 3);
-        const FourFloats high = __builtin_shufflevector(rows[i], rows[i], 4, 5, 6, 7);
-        std::memcpy(historyOf(work[i]), &low, sizeof(low));
-        std::memcpy(historyOf(work[i + 4]), &high, sizeof(high));
-    }
-}
-
 // How far behind its feeder a fed section runs inside a pass (see nextGroup).
 constexpr unsigned long feedLag = 4;
 
@@ -689,24 +648,18 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
         b2[lane] = w.coefficients[2];
         a1[lane] = w.coefficients[3];
         a2[lane] = w.coefficients[4];
-        if constexpr (!eightLanes)
-        {
-            x1[lane] = w.state->input[1];
-            x2[lane] = w.state->input[0];
-            y1[lane] = w.state->output[1];
-            y2[lane] = w.state->output[0];
-        }
+        x1[lane] = w.state->input[1];
+        x2[lane] = w.state->input[0];
+        y1[lane] = w.state->output[1];
+        y2[lane] = w.state->output[0];
         in[lane] = w.in;
         out[lane] = w.out;
         lag[lane] = w.lag;
         finished[lane] = w.lag == 0 ? -1 : 0;
     }
     if constexpr (eightLanes)
-    {
-        loadHistories(work, x1, x2, y1, y2);
         if (firstInSteps)
             firstFourSteps(finished, in, out, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-    }
     for (unsigned long k = longestLag; k < n; ++k)
     {
         Vector sample;
@@ -718,16 +671,13 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
     if (flushBadHistory)
         for (Vector* history : {&x1, &x2, &y1, &y2})
             flushBadValues(*history, finished);
-    if constexpr (eightLanes)
-        keepHistories(work, x1, x2, y1, y2);
-    else
-        for (unsigned long lane = 0; lane < Lanes; ++lane)
-        {
-            work[lane].state->input[1] = x1[lane];
-            work[lane].state->input[0] = x2[lane];
-            work[lane].state->output[1] = y1[lane];
-            work[lane].state->output[0] = y2[lane];
-        }
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
+    {
+        work[lane].state->input[1] = x1[lane];
+        work[lane].state->input[0] = x2[lane];
+        work[lane].state->output[1] = y1[lane];
+        work[lane].state->output[0] = y2[lane];
+    }
     for (unsigned long lane = 0; lane < Lanes; ++lane)
     {
         if (work[lane].lag == 0)
