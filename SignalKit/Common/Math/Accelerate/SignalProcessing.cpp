@@ -495,6 +495,14 @@ void runSection(const LaneWork& work, unsigned long from, unsigned long to)
     section.keep(*work.state);
 }
 
+// How far behind its feeder a fed section runs inside a pass (see nextGroup). Eight lanes move
+// four samples at a time, and a fed section runs two pieces of four behind, so its next inputs
+// were written a piece before its feeder's latest and the recursions never wait for one another.
+// Up to four lanes move one sample at a time.
+constexpr unsigned long eightLaneFeedLag = 8;
+constexpr unsigned long fewLaneFeedLag = 4;
+static_assert(eightLaneFeedLag % 4 == 0 && eightLaneFeedLag >= 2 * 4, "whole pieces of four, two behind");
+
 #if defined(__GNUC__)
 typedef float FourFloats __attribute__((vector_size(16)));
 typedef float EightFloats __attribute__((vector_size(32)));
@@ -576,40 +584,65 @@ SIGNALKIT_INLINE_INTO_CLONES inline void transposeFours(EightFloats rows[4])
     rows[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
 }
 
-// How far behind its feeder a fed section runs inside a pass (see nextGroup).
-constexpr unsigned long feedLag = 4;
-
-// The first four samples of the eight lanes that are not fed, as four steps over all eight: each
-// of these lanes reads its four inputs and writes its four outputs as one piece. The fed lanes
-// are given silence meanwhile and then keep their history as it was.
-SIGNALKIT_INLINE_INTO_CLONES inline void firstFourSteps(EightInts running, const float* const* in, float* const* out,
-                                                        EightFloats b0, EightFloats b1, EightFloats b2, EightFloats a1,
-                                                        EightFloats a2, EightFloats& x1, EightFloats& x2,
-                                                        EightFloats& y1, EightFloats& y2)
+// Four samples of each of the eight lanes, lane i's in the low half of row i and lane i + 4's in
+// its high half; each lane reads from sample k, `lag` samples behind. Lanes not running read
+// silence.
+template <bool AllRunning>
+SIGNALKIT_INLINE_INTO_CLONES inline void readPieces(EightFloats rows[4], EightInts running, const float* const* in,
+                                                    const unsigned long* lag, unsigned long k)
 {
-    static_assert(feedLag == 4, "one piece of four samples per lane");
-    const EightFloats kept[4] = {x1, x2, y1, y2};
-    const auto inputs = [&](int lane) { return running[lane] != 0 ? fourAt(in[lane]) : FourFloats{}; };
-    EightFloats values[4];
+    const auto piece = [&](int lane)
+    { return AllRunning || running[lane] != 0 ? fourAt(in[lane] + (k - lag[lane])) : FourFloats{}; };
     for (int i = 0; i < 4; ++i)
-        values[i] = __builtin_shufflevector(inputs(i), inputs(i + 4), 0, 1, 2, 3, 4, 5, 6, 7);
-    transposeFours(values);
-    for (EightFloats& value : values)
-        stepLanes(value, b0, b1, b2, a1, a2, x1, x2, y1, y2);
+        rows[i] = __builtin_shufflevector(piece(i), piece(i + 4), 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// The rows readPieces fills, written back as the running lanes' outputs.
+template <bool AllRunning>
+SIGNALKIT_INLINE_INTO_CLONES inline void writePieces(const EightFloats rows[4], EightInts running, float* const* out,
+                                                     const unsigned long* lag, unsigned long k)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const FourFloats low = __builtin_shufflevector(rows[i], rows[i], 0, 1, 2, 3);
+        const FourFloats high = __builtin_shufflevector(rows[i], rows[i], 4, 5, 6, 7);
+        if (AllRunning || running[i] != 0)
+            std::memcpy(out[i] + (k - lag[i]), &low, sizeof(low));
+        if (AllRunning || running[i + 4] != 0)
+            std::memcpy(out[i + 4] + (k - lag[i + 4]), &high, sizeof(high));
+    }
+}
+
+// Four steps of the eight lanes over the rows readPieces fills, which then hold the outputs.
+SIGNALKIT_INLINE_INTO_CLONES inline void fourSteps(EightFloats rows[4], EightFloats b0, EightFloats b1, EightFloats b2,
+                                                   EightFloats a1, EightFloats a2, EightFloats& x1, EightFloats& x2,
+                                                   EightFloats& y1, EightFloats& y2)
+{
+    transposeFours(rows);
+    for (int i = 0; i < 4; ++i)
+        stepLanes(rows[i], b0, b1, b2, a1, a2, x1, x2, y1, y2);
+    transposeFours(rows);
+}
+
+// The first samples of the eight lanes that are not fed, up to the fed ones' lag, as steps over
+// all eight. The fed lanes are given silence meanwhile and then keep their history as it was.
+SIGNALKIT_INLINE_INTO_CLONES inline void firstSteps(EightInts running, const float* const* in, float* const* out,
+                                                    const unsigned long* lag, EightFloats b0, EightFloats b1,
+                                                    EightFloats b2, EightFloats a1, EightFloats a2, EightFloats& x1,
+                                                    EightFloats& x2, EightFloats& y1, EightFloats& y2)
+{
+    const EightFloats kept[4] = {x1, x2, y1, y2};
+    for (unsigned long k = 0; k < eightLaneFeedLag; k += 4)
+    {
+        EightFloats rows[4];
+        readPieces<false>(rows, running, in, lag, k);
+        fourSteps(rows, b0, b1, b2, a1, a2, x1, x2, y1, y2);
+        writePieces<false>(rows, running, out, lag, k);
+    }
     x1 = running ? x1 : kept[0];
     x2 = running ? x2 : kept[1];
     y1 = running ? y1 : kept[2];
     y2 = running ? y2 : kept[3];
-    transposeFours(values);
-    for (int i = 0; i < 4; ++i)
-    {
-        const FourFloats low = __builtin_shufflevector(values[i], values[i], 0, 1, 2, 3);
-        const FourFloats high = __builtin_shufflevector(values[i], values[i], 4, 5, 6, 7);
-        if (running[i] != 0)
-            std::memcpy(out[i], &low, sizeof(low));
-        if (running[i + 4] != 0)
-            std::memcpy(out[i + 4], &high, sizeof(high));
-    }
 }
 
 // `Lanes` sections side by side, one per lane of a `Vector` (lanes beyond them filter silence),
@@ -618,7 +651,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void firstFourSteps(EightInts running, const
 // what that one wrote some samples earlier, so waiting for it never holds up the recursions. The
 // last samples of the fed lanes are filtered one section at a time, and so are the first samples
 // of the others, except in eight lanes whose fed ones all run one feed behind: there these run
-// side by side as four steps of their own.
+// side by side as steps of their own. Eight lanes move four samples at a time, as far as the
+// block has four left (a fed lane runs at least four behind its feeder, see nextGroup).
 template <typename Vector, unsigned long Lanes>
 SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsigned long n, bool flushBadHistory)
 {
@@ -627,9 +661,9 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
     unsigned long longestLag = 0;
     for (unsigned long lane = 0; lane < Lanes; ++lane)
         longestLag = std::max(longestLag, work[lane].lag);
-    bool firstInSteps = eightLanes && longestLag == feedLag;
+    bool firstInSteps = eightLanes && longestLag == eightLaneFeedLag;
     for (unsigned long lane = 0; lane < Lanes; ++lane)
-        firstInSteps = firstInSteps && (work[lane].lag == 0 || work[lane].lag == feedLag);
+        firstInSteps = firstInSteps && (work[lane].lag == 0 || work[lane].lag == eightLaneFeedLag);
     if (!firstInSteps)
         for (unsigned long lane = 0; lane < Lanes; ++lane)
             if (work[lane].lag < longestLag)
@@ -657,10 +691,20 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
         lag[lane] = w.lag;
         finished[lane] = w.lag == 0 ? -1 : 0;
     }
+    unsigned long k = longestLag;
     if constexpr (eightLanes)
+    {
         if (firstInSteps)
-            firstFourSteps(finished, in, out, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-    for (unsigned long k = longestLag; k < n; ++k)
+            firstSteps(finished, in, out, lag, b0, b1, b2, a1, a2, x1, x2, y1, y2);
+        for (; n - k >= 4; k += 4)
+        {
+            EightFloats rows[4];
+            readPieces<true>(rows, finished, in, lag, k);
+            fourSteps(rows, b0, b1, b2, a1, a2, x1, x2, y1, y2);
+            writePieces<true>(rows, finished, out, lag, k);
+        }
+    }
+    for (; k < n; ++k)
     {
         Vector sample;
         laneInputs(sample, in, lag, k, std::make_index_sequence<Lanes>());
@@ -785,13 +829,16 @@ unsigned long nextGroup(const SignalProcessing::BiquadSection* sections, unsigne
             const bool fed = size > 0 && section.in == nullptr;
             group[size] = LaneWork{fed ? candidates[size - 1].out : (section.in != nullptr ? section.in : previousOut),
                                    section.coefficients, section.out,
-                                   static_cast<AccelerateBiquadState*>(section.state),
-                                   fed ? group[size - 1].lag + feedLag : 0};
+                                   static_cast<AccelerateBiquadState*>(section.state), 0};
             ++size;
         }
         // A pass takes eight sections or up to four (a stateless one may end the group early).
         if (size > 4 && size < maxLanes)
             size = 4;
+        const unsigned long feedLag = size == maxLanes ? eightLaneFeedLag : fewLaneFeedLag;
+        for (unsigned long lane = 1; lane < size; ++lane)
+            if (candidates[lane].in == nullptr)
+                group[lane].lag = group[lane - 1].lag + feedLag;
         previousOut = candidates[size - 1].out;
         return used + size;
     }

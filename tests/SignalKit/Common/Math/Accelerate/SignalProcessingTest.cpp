@@ -484,7 +484,7 @@ TEST_P(BiquadSections, MatchOneCallPerSectionInOrder)
     // pass runs what biquadSections runs.
     for (const bool prepared : {false, true})
     for (const bool flush : {false, true})
-    for (unsigned long n : {0ul, 1ul, 3ul, 4ul, 5ul, 8ul, 9ul, 13ul, 64ul, 512ul, 4096ul, 5000ul})
+    for (unsigned long n : {0ul, 1ul, 3ul, 4ul, 5ul, 8ul, 9ul, 12ul, 13ul, 16ul, 17ul, 64ul, 512ul, 4096ul, 5000ul})
     {
         SCOPED_TRACE(std::string(prepared ? "prepared pass, " : "") + (flush ? "flushing histories" : "keeping histories"));
         std::vector<Floats> expected(signals), actual(signals);
