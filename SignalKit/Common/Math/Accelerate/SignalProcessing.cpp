@@ -495,13 +495,9 @@ void runSection(const LaneWork& work, unsigned long from, unsigned long to)
     section.keep(*work.state);
 }
 
-// How far behind its feeder a fed section runs inside a pass (see nextGroup). Eight lanes move
-// four samples at a time, and a fed section runs two pieces of four behind, so its next inputs
-// were written a piece before its feeder's latest and the recursions never wait for one another.
-// Up to four lanes move one sample at a time.
-constexpr unsigned long eightLaneFeedLag = 8;
-constexpr unsigned long fewLaneFeedLag = 4;
-static_assert(eightLaneFeedLag % 4 == 0 && eightLaneFeedLag >= 2 * 4, "whole pieces of four, two behind");
+// How far behind its feeder a fed section runs inside a pass (see nextGroup): one piece of four
+// samples.
+constexpr unsigned long feedLag = 4;
 
 #if defined(__GNUC__)
 typedef float FourFloats __attribute__((vector_size(16)));
@@ -586,13 +582,11 @@ SIGNALKIT_INLINE_INTO_CLONES inline void transposeFours(EightFloats rows[4])
 
 // Four samples of each of the eight lanes, lane i's in the low half of row i and lane i + 4's in
 // its high half; each lane reads from sample k, `lag` samples behind. Lanes not running read
-// silence.
-template <bool AllRunning>
+// nothing (their values are 0).
 SIGNALKIT_INLINE_INTO_CLONES inline void readPieces(EightFloats rows[4], EightInts running, const float* const* in,
                                                     const unsigned long* lag, unsigned long k)
 {
-    const auto piece = [&](int lane)
-    { return AllRunning || running[lane] != 0 ? fourAt(in[lane] + (k - lag[lane])) : FourFloats{}; };
+    const auto piece = [&](int lane) { return running[lane] != 0 ? fourAt(in[lane] + (k - lag[lane])) : FourFloats{}; };
     for (int i = 0; i < 4; ++i)
         rows[i] = __builtin_shufflevector(piece(i), piece(i + 4), 0, 1, 2, 3, 4, 5, 6, 7);
 }
@@ -613,36 +607,55 @@ SIGNALKIT_INLINE_INTO_CLONES inline void writePieces(const EightFloats rows[4], 
     }
 }
 
-// Four steps of the eight lanes over the rows readPieces fills, which then hold the outputs.
-SIGNALKIT_INLINE_INTO_CLONES inline void fourSteps(EightFloats rows[4], EightFloats b0, EightFloats b1, EightFloats b2,
-                                                   EightFloats a1, EightFloats a2, EightFloats& x1, EightFloats& x2,
-                                                   EightFloats& y1, EightFloats& y2)
+// Four steps of the eight lanes over rows as readPieces fills them, which then hold the outputs
+// the same way. `steps` holds every lane's outputs step by step (step j's in steps[j]): the last
+// piece's on the way in, this piece's on the way out. The lanes of `fed` run a piece behind the
+// lane below them, their feeder, and take their inputs from there: their recursion never waits
+// for the feeder's outputs to go through memory.
+SIGNALKIT_INLINE_INTO_CLONES inline void fourSteps(EightFloats rows[4], EightFloats steps[4], EightInts fed,
+                                                   EightFloats b0, EightFloats b1, EightFloats b2, EightFloats a1,
+                                                   EightFloats a2, EightFloats& x1, EightFloats& x2, EightFloats& y1,
+                                                   EightFloats& y2)
 {
     transposeFours(rows);
-    for (int i = 0; i < 4; ++i)
-        stepLanes(rows[i], b0, b1, b2, a1, a2, x1, x2, y1, y2);
+    for (int j = 0; j < 4; ++j)
+    {
+        const EightFloats fromBelow = __builtin_shufflevector(steps[j], steps[j], 7, 0, 1, 2, 3, 4, 5, 6);
+        rows[j] = fed ? fromBelow : rows[j];
+        stepLanes(rows[j], b0, b1, b2, a1, a2, x1, x2, y1, y2);
+        steps[j] = rows[j];
+    }
     transposeFours(rows);
 }
 
-// The first samples of the eight lanes that are not fed, up to the fed ones' lag, as steps over
-// all eight. The fed lanes are given silence meanwhile and then keep their history as it was.
-SIGNALKIT_INLINE_INTO_CLONES inline void firstSteps(EightInts running, const float* const* in, float* const* out,
-                                                    const unsigned long* lag, EightFloats b0, EightFloats b1,
-                                                    EightFloats b2, EightFloats a1, EightFloats a2, EightFloats& x1,
-                                                    EightFloats& x2, EightFloats& y1, EightFloats& y2)
+// Eight lanes whose fed ones all run one feed behind, a piece at a time as far as the block has
+// four samples left; returns the sample the lanes not fed have reached. In the first piece only
+// those run: the fed lanes are given silence and then keep their history as it was.
+SIGNALKIT_INLINE_INTO_CLONES inline unsigned long eightLanesInPieces(EightInts notFed, const float* const* in,
+                                                                     float* const* out, const unsigned long* lag,
+                                                                     unsigned long n, EightFloats b0, EightFloats b1,
+                                                                     EightFloats b2, EightFloats a1, EightFloats a2,
+                                                                     EightFloats& x1, EightFloats& x2,
+                                                                     EightFloats& y1, EightFloats& y2)
 {
     const EightFloats kept[4] = {x1, x2, y1, y2};
-    for (unsigned long k = 0; k < eightLaneFeedLag; k += 4)
+    EightFloats rows[4];
+    EightFloats steps[4] = {};
+    readPieces(rows, notFed, in, lag, 0);
+    fourSteps(rows, steps, EightInts{}, b0, b1, b2, a1, a2, x1, x2, y1, y2);
+    x1 = notFed ? x1 : kept[0];
+    x2 = notFed ? x2 : kept[1];
+    y1 = notFed ? y1 : kept[2];
+    y2 = notFed ? y2 : kept[3];
+    writePieces<false>(rows, notFed, out, lag, 0);
+    unsigned long k = feedLag;
+    for (; n - k >= 4; k += 4)
     {
-        EightFloats rows[4];
-        readPieces<false>(rows, running, in, lag, k);
-        fourSteps(rows, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-        writePieces<false>(rows, running, out, lag, k);
+        readPieces(rows, notFed, in, lag, k);
+        fourSteps(rows, steps, ~notFed, b0, b1, b2, a1, a2, x1, x2, y1, y2);
+        writePieces<true>(rows, notFed, out, lag, k);
     }
-    x1 = running ? x1 : kept[0];
-    x2 = running ? x2 : kept[1];
-    y1 = running ? y1 : kept[2];
-    y2 = running ? y2 : kept[3];
+    return k;
 }
 
 // `Lanes` sections side by side, one per lane of a `Vector` (lanes beyond them filter silence),
@@ -650,9 +663,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void firstSteps(EightInts running, const flo
 // order, so the same results). A section fed by another runs `lag` samples behind it, reading
 // what that one wrote some samples earlier, so waiting for it never holds up the recursions. The
 // last samples of the fed lanes are filtered one section at a time, and so are the first samples
-// of the others, except in eight lanes whose fed ones all run one feed behind: there these run
-// side by side as steps of their own. Eight lanes move four samples at a time, as far as the
-// block has four left (a fed lane runs at least four behind its feeder, see nextGroup).
+// of the others, except in eight lanes whose fed ones all run one feed behind: there all move
+// four samples at a time (eightLanesInPieces).
 template <typename Vector, unsigned long Lanes>
 SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsigned long n, bool flushBadHistory)
 {
@@ -661,10 +673,10 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
     unsigned long longestLag = 0;
     for (unsigned long lane = 0; lane < Lanes; ++lane)
         longestLag = std::max(longestLag, work[lane].lag);
-    bool firstInSteps = eightLanes && longestLag == eightLaneFeedLag;
+    bool inPieces = eightLanes && longestLag == feedLag;
     for (unsigned long lane = 0; lane < Lanes; ++lane)
-        firstInSteps = firstInSteps && (work[lane].lag == 0 || work[lane].lag == eightLaneFeedLag);
-    if (!firstInSteps)
+        inPieces = inPieces && (work[lane].lag == 0 || work[lane].lag == feedLag);
+    if (!inPieces)
         for (unsigned long lane = 0; lane < Lanes; ++lane)
             if (work[lane].lag < longestLag)
                 runSection(work[lane], 0, longestLag - work[lane].lag);
@@ -693,17 +705,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
     }
     unsigned long k = longestLag;
     if constexpr (eightLanes)
-    {
-        if (firstInSteps)
-            firstSteps(finished, in, out, lag, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-        for (; n - k >= 4; k += 4)
-        {
-            EightFloats rows[4];
-            readPieces<true>(rows, finished, in, lag, k);
-            fourSteps(rows, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-            writePieces<true>(rows, finished, out, lag, k);
-        }
-    }
+        if (inPieces)
+            k = eightLanesInPieces(finished, in, out, lag, n, b0, b1, b2, a1, a2, x1, x2, y1, y2);
     for (; k < n; ++k)
     {
         Vector sample;
@@ -829,16 +832,13 @@ unsigned long nextGroup(const SignalProcessing::BiquadSection* sections, unsigne
             const bool fed = size > 0 && section.in == nullptr;
             group[size] = LaneWork{fed ? candidates[size - 1].out : (section.in != nullptr ? section.in : previousOut),
                                    section.coefficients, section.out,
-                                   static_cast<AccelerateBiquadState*>(section.state), 0};
+                                   static_cast<AccelerateBiquadState*>(section.state),
+                                   fed ? group[size - 1].lag + feedLag : 0};
             ++size;
         }
         // A pass takes eight sections or up to four (a stateless one may end the group early).
         if (size > 4 && size < maxLanes)
             size = 4;
-        const unsigned long feedLag = size == maxLanes ? eightLaneFeedLag : fewLaneFeedLag;
-        for (unsigned long lane = 1; lane < size; ++lane)
-            if (candidates[lane].in == nullptr)
-                group[lane].lag = group[lane - 1].lag + feedLag;
         previousOut = candidates[size - 1].out;
         return used + size;
     }
