@@ -148,24 +148,25 @@ int main(int argc, char** argv)
     for (std::size_t c = 0; c < list.size(); ++c)
         std::printf("%-24s %8.2f %8.2f %8.2fx %7.2fx\n", list[c].name.c_str(), best(0, c), best(1, c),
                     best(0, c) / best(1, c), medianRatio(0, c, 1, c));
+    // The cases whose 64-sample run is followed by the 512-sample run of the same effects.
+    const auto startsPair = [&](std::size_t c)
+    { return list[c].blockSize == 64 && c + 1 < list.size() && list[c + 1].blockSize == 512; };
+    const auto effectsName = [&](std::size_t c) { return list[c].name.substr(0, list[c].name.find('/')); };
     std::printf("64-sample blocks over 512, per sample (best over best, and the median of the rounds):\n");
     for (std::size_t c = 0; c < list.size(); ++c)
-    {
-        if (list[c].blockSize != 64 || c + 1 >= list.size() || list[c + 1].blockSize != 512)
-            continue;
-        const std::string base = list[c].name.substr(0, list[c].name.find('/'));
-        std::printf("%-24s before %.2f (%.2f)  after %.2f (%.2f)\n", base.c_str(), best(0, c) / best(0, c + 1),
-                    medianRatio(0, c, 0, c + 1), best(1, c) / best(1, c + 1), medianRatio(1, c, 1, c + 1));
-    }
+        if (startsPair(c))
+            std::printf("%-24s before %.2f (%.2f)  after %.2f (%.2f)\n", effectsName(c).c_str(),
+                        best(0, c) / best(0, c + 1), medianRatio(0, c, 0, c + 1), best(1, c) / best(1, c + 1),
+                        medianRatio(1, c, 1, c + 1));
     // A call costs a part of its own and a part per stereo frame: the 64- and 512-sample times of
     // each round give both, and the medians of the rounds are printed.
     std::printf("cost of a call (ns, medians of the rounds):\n%-24s %13s %13s %13s %13s\n", "case", "before fixed",
                 "per frame", "after fixed", "per frame");
     for (std::size_t c = 0; c < list.size(); ++c)
     {
-        if (list[c].blockSize != 64 || c + 1 >= list.size() || list[c + 1].blockSize != 512)
+        if (!startsPair(c))
             continue;
-        std::printf("%-24s", list[c].name.substr(0, list[c].name.find('/')).c_str());
+        std::printf("%-24s", effectsName(c).c_str());
         for (int side = 0; side < 2; ++side)
         {
             std::vector<double> fixed, perFrame;
