@@ -500,6 +500,7 @@ void runSection(const LaneWork& work, unsigned long from, unsigned long to)
 constexpr unsigned long feedLag = 4;
 
 #if defined(__GNUC__)
+typedef float TwoFloats __attribute__((vector_size(8)));
 typedef float FourFloats __attribute__((vector_size(16)));
 typedef float EightFloats __attribute__((vector_size(32)));
 
@@ -542,19 +543,94 @@ SIGNALKIT_INLINE_INTO_CLONES inline void flushBadValues(Vector& values, LaneInts
     values = (kept | ~which) ? values : Vector{};
 }
 
-// One step of every lane's recursion: the input in `value` becomes the output, and the history
-// moves on (the products and sums of SectionRecursion::next, in the same order).
+// Every lane's coefficients and history, one lane per element.
 template <typename Vector>
-SIGNALKIT_INLINE_INTO_CLONES inline void stepLanes(Vector& value, const Vector& b0, const Vector& b1, const Vector& b2,
-                                                   const Vector& a1, const Vector& a2, Vector& x1, Vector& x2,
-                                                   Vector& y1, Vector& y2)
+struct LaneRecursions
 {
-    const Vector x = value;
-    value = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = value;
+    Vector b0{}, b1{}, b2{}, a1{}, a2{};
+    Vector x1{}, x2{}, y1{}, y2{}; // x[k-1], x[k-2], y[k-1], y[k-2]
+
+    // One step of every lane's recursion: the input in `value` becomes the output, and the
+    // history moves on (the products and sums of SectionRecursion::next, in the same order).
+    SIGNALKIT_INLINE_INTO_CLONES void step(Vector& value)
+    {
+        const Vector x = value;
+        value = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = value;
+    }
+
+    // Flushes the history of the lanes of `which` as AccelerateBiquadState::clearBadStateValue does.
+    SIGNALKIT_INLINE_INTO_CLONES void clearBadHistory(LaneInts<Vector> which)
+    {
+        for (Vector* history : {&x1, &x2, &y1, &y2})
+            flushBadValues(*history, which);
+    }
+};
+
+// The lanes' sections one element each, by element (in the build without AVX an eight-float
+// vector is not returned by value, see laneInputs).
+template <typename Vector, unsigned long Lanes>
+SIGNALKIT_INLINE_INTO_CLONES inline void gatherLanes(LaneRecursions<Vector>& lanes, const LaneWork* work)
+{
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
+    {
+        const LaneWork& w = work[lane];
+        lanes.b0[lane] = w.coefficients[0];
+        lanes.b1[lane] = w.coefficients[1];
+        lanes.b2[lane] = w.coefficients[2];
+        lanes.a1[lane] = w.coefficients[3];
+        lanes.a2[lane] = w.coefficients[4];
+        lanes.x1[lane] = w.state->input[1];
+        lanes.x2[lane] = w.state->input[0];
+        lanes.y1[lane] = w.state->output[1];
+        lanes.y2[lane] = w.state->output[0];
+    }
+}
+
+template <typename Vector, unsigned long Lanes>
+SIGNALKIT_INLINE_INTO_CLONES inline void keepLanes(const LaneRecursions<Vector>& lanes, const LaneWork* work)
+{
+    for (unsigned long lane = 0; lane < Lanes; ++lane)
+    {
+        work[lane].state->input[1] = lanes.x1[lane];
+        work[lane].state->input[0] = lanes.x2[lane];
+        work[lane].state->output[1] = lanes.y1[lane];
+        work[lane].state->output[0] = lanes.y2[lane];
+    }
+}
+
+// Samples [k, n) of every lane one at a time, each lane `lag` samples behind.
+template <typename Vector, unsigned long Lanes>
+SIGNALKIT_INLINE_INTO_CLONES inline void stepSamples(LaneRecursions<Vector>& lanes, const float* const* in,
+                                                     float* const* out, const unsigned long* lag, unsigned long k,
+                                                     unsigned long n)
+{
+    for (; k < n; ++k)
+    {
+        Vector sample;
+        laneInputs(sample, in, lag, k, std::make_index_sequence<Lanes>());
+        lanes.step(sample);
+        for (unsigned long lane = 0; lane < Lanes; ++lane)
+            out[lane][k - lag[lane]] = sample[lane];
+    }
+}
+
+// The last samples of the lanes that run behind, one section at a time, after the pass has kept
+// their histories. Out of line: these few samples are not worth a copy in every pass.
+__attribute__((noinline)) void finishLaggingLanes(const LaneWork* work, unsigned long lanes, unsigned long n,
+                                                  bool flushBadHistory)
+{
+    for (unsigned long lane = 0; lane < lanes; ++lane)
+    {
+        if (work[lane].lag == 0)
+            continue;
+        runSection(work[lane], n - work[lane].lag, n);
+        if (flushBadHistory)
+            work[lane].state->clearBadStateValue();
+    }
 }
 
 // Four consecutive floats, wherever they lie.
@@ -563,6 +639,24 @@ SIGNALKIT_INLINE_INTO_CLONES inline FourFloats fourAt(const float* values)
     FourFloats four;
     std::memcpy(&four, values, sizeof(four));
     return four;
+}
+
+// A section's history as {x[k-2], x[k-1], y[k-2], y[k-1]}, and back.
+SIGNALKIT_INLINE_INTO_CLONES inline FourFloats historyOf(const AccelerateBiquadState& state)
+{
+    TwoFloats input;
+    TwoFloats output;
+    std::memcpy(&input, state.input, sizeof(input));
+    std::memcpy(&output, state.output, sizeof(output));
+    return __builtin_shufflevector(input, output, 0, 1, 2, 3);
+}
+
+SIGNALKIT_INLINE_INTO_CLONES inline void keepHistory(AccelerateBiquadState& state, FourFloats history)
+{
+    const TwoFloats input = __builtin_shufflevector(history, history, 0, 1);
+    const TwoFloats output = __builtin_shufflevector(history, history, 2, 3);
+    std::memcpy(state.input, &input, sizeof(input));
+    std::memcpy(state.output, &output, sizeof(output));
 }
 
 // Four vectors of eight, each holding four values of lane i in its low half and four of lane
@@ -580,30 +674,63 @@ SIGNALKIT_INLINE_INTO_CLONES inline void transposeFours(EightFloats rows[4])
     rows[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
 }
 
-// Four samples of each of the eight lanes, lane i's in the low half of row i and lane i + 4's in
-// its high half; each lane reads from sample k, `lag` samples behind. Lanes not running read
-// nothing (their values are 0).
-SIGNALKIT_INLINE_INTO_CLONES inline void readPieces(EightFloats rows[4], EightInts running, const float* const* in,
-                                                    const unsigned long* lag, unsigned long k)
+// Four values of every lane, fourOf(lane), as four vectors holding value j of every lane in
+// vector j.
+template <typename FourOf>
+SIGNALKIT_INLINE_INTO_CLONES inline void gatherFours(EightFloats rows[4], FourOf fourOf)
 {
-    const auto piece = [&](int lane) { return running[lane] != 0 ? fourAt(in[lane] + (k - lag[lane])) : FourFloats{}; };
     for (int i = 0; i < 4; ++i)
-        rows[i] = __builtin_shufflevector(piece(i), piece(i + 4), 0, 1, 2, 3, 4, 5, 6, 7);
+        rows[i] = __builtin_shufflevector(fourOf(i), fourOf(i + 4), 0, 1, 2, 3, 4, 5, 6, 7);
+    transposeFours(rows);
 }
 
-// The rows readPieces fills, written back as the running lanes' outputs.
-template <bool AllRunning>
-SIGNALKIT_INLINE_INTO_CLONES inline void writePieces(const EightFloats rows[4], EightInts running, float* const* out,
+// The eight lanes' sections by whole vectors: four values of a lane at a time, turned around.
+SIGNALKIT_INLINE_INTO_CLONES inline void gatherEightLanes(LaneRecursions<EightFloats>& lanes, const LaneWork* work)
+{
+    EightFloats rows[4];
+    gatherFours(rows, [&](int lane) { return fourAt(work[lane].coefficients); });
+    lanes.b0 = rows[0];
+    lanes.b1 = rows[1];
+    lanes.b2 = rows[2];
+    lanes.a1 = rows[3];
+    gatherFours(rows, [&](int lane) { return fourAt(work[lane].coefficients + 1); });
+    lanes.a2 = rows[3];
+    gatherFours(rows, [&](int lane) { return historyOf(*work[lane].state); });
+    lanes.x2 = rows[0];
+    lanes.x1 = rows[1];
+    lanes.y2 = rows[2];
+    lanes.y1 = rows[3];
+}
+
+SIGNALKIT_INLINE_INTO_CLONES inline void keepEightLanes(const LaneRecursions<EightFloats>& lanes, const LaneWork* work)
+{
+    EightFloats rows[4] = {lanes.x2, lanes.x1, lanes.y2, lanes.y1};
+    transposeFours(rows);
+    for (int i = 0; i < 4; ++i)
+    {
+        keepHistory(*work[i].state, __builtin_shufflevector(rows[i], rows[i], 0, 1, 2, 3));
+        keepHistory(*work[i + 4].state, __builtin_shufflevector(rows[i], rows[i], 4, 5, 6, 7));
+    }
+}
+
+// Four samples of each of the eight lanes from sample k of `in`, lane i's in the low half of row
+// i and lane i + 4's in its high half.
+SIGNALKIT_INLINE_INTO_CLONES inline void readPieces(EightFloats rows[4], const float* const* in, unsigned long k)
+{
+    for (int i = 0; i < 4; ++i)
+        rows[i] = __builtin_shufflevector(fourAt(in[i] + k), fourAt(in[i + 4] + k), 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// The rows readPieces fills, written back as the lanes' outputs, each `lag` samples behind k.
+SIGNALKIT_INLINE_INTO_CLONES inline void writePieces(const EightFloats rows[4], float* const* out,
                                                      const unsigned long* lag, unsigned long k)
 {
     for (int i = 0; i < 4; ++i)
     {
         const FourFloats low = __builtin_shufflevector(rows[i], rows[i], 0, 1, 2, 3);
         const FourFloats high = __builtin_shufflevector(rows[i], rows[i], 4, 5, 6, 7);
-        if (AllRunning || running[i] != 0)
-            std::memcpy(out[i] + (k - lag[i]), &low, sizeof(low));
-        if (AllRunning || running[i + 4] != 0)
-            std::memcpy(out[i + 4] + (k - lag[i + 4]), &high, sizeof(high));
+        std::memcpy(out[i] + (k - lag[i]), &low, sizeof(low));
+        std::memcpy(out[i + 4] + (k - lag[i + 4]), &high, sizeof(high));
     }
 }
 
@@ -613,49 +740,69 @@ SIGNALKIT_INLINE_INTO_CLONES inline void writePieces(const EightFloats rows[4], 
 // lane below them, their feeder, and take their inputs from there: their recursion never waits
 // for the feeder's outputs to go through memory.
 SIGNALKIT_INLINE_INTO_CLONES inline void fourSteps(EightFloats rows[4], EightFloats steps[4], EightInts fed,
-                                                   EightFloats b0, EightFloats b1, EightFloats b2, EightFloats a1,
-                                                   EightFloats a2, EightFloats& x1, EightFloats& x2, EightFloats& y1,
-                                                   EightFloats& y2)
+                                                   LaneRecursions<EightFloats>& lanes)
 {
     transposeFours(rows);
     for (int j = 0; j < 4; ++j)
     {
         const EightFloats fromBelow = __builtin_shufflevector(steps[j], steps[j], 7, 0, 1, 2, 3, 4, 5, 6);
         rows[j] = fed ? fromBelow : rows[j];
-        stepLanes(rows[j], b0, b1, b2, a1, a2, x1, x2, y1, y2);
+        lanes.step(rows[j]);
         steps[j] = rows[j];
     }
     transposeFours(rows);
 }
 
-// Eight lanes whose fed ones all run one feed behind, a piece at a time as far as the block has
-// four samples left; returns the sample the lanes not fed have reached. In the first piece only
-// those run: the fed lanes are given silence and then keep their history as it was.
-SIGNALKIT_INLINE_INTO_CLONES inline unsigned long eightLanesInPieces(EightInts notFed, const float* const* in,
-                                                                     float* const* out, const unsigned long* lag,
-                                                                     unsigned long n, EightFloats b0, EightFloats b1,
-                                                                     EightFloats b2, EightFloats a1, EightFloats a2,
-                                                                     EightFloats& x1, EightFloats& x2,
-                                                                     EightFloats& y1, EightFloats& y2)
+// Eight lanes whose fed ones all run one feed (a piece of four) behind the lane below them, four
+// samples at a time, then sample by sample to the end of the block; the fed lanes' last samples
+// are left to finishLaggingLanes. In the first piece the fed lanes are given silence, nothing of
+// theirs is written, and their history stays as it was.
+SIGNALKIT_INLINE_INTO_CLONES inline void eightLanesInPieces(const LaneWork* work, unsigned long n,
+                                                            bool flushBadHistory)
 {
-    const EightFloats kept[4] = {x1, x2, y1, y2};
+    LaneRecursions<EightFloats> lanes;
+    gatherEightLanes(lanes, work);
+    EightInts fed{};
+    const float* in[8];
+    const float* pieceIn[8]; // a fed lane's pieces read its feeder's input, and take none of it
+    float* out[8];
+    float* firstOut[8]; // a fed lane's first piece, which is not its own, goes nowhere
+    unsigned long lag[8];
+    float unheard[4];
+    for (int lane = 0; lane < 8; ++lane)
+    {
+        const LaneWork& w = work[lane];
+        fed[lane] = w.lag != 0 ? -1 : 0;
+        in[lane] = w.in;
+        pieceIn[lane] = w.lag != 0 ? work[lane - 1].in : w.in;
+        out[lane] = w.out;
+        firstOut[lane] = w.lag != 0 ? unheard : w.out;
+        lag[lane] = w.lag;
+    }
+
     EightFloats rows[4];
     EightFloats steps[4] = {};
-    readPieces(rows, notFed, in, lag, 0);
-    fourSteps(rows, steps, EightInts{}, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-    x1 = notFed ? x1 : kept[0];
-    x2 = notFed ? x2 : kept[1];
-    y1 = notFed ? y1 : kept[2];
-    y2 = notFed ? y2 : kept[3];
-    writePieces<false>(rows, notFed, out, lag, 0);
+    const EightFloats kept[4] = {lanes.x1, lanes.x2, lanes.y1, lanes.y2};
+    readPieces(rows, pieceIn, 0);
+    fourSteps(rows, steps, fed, lanes);
+    lanes.x1 = fed ? kept[0] : lanes.x1;
+    lanes.x2 = fed ? kept[1] : lanes.x2;
+    lanes.y1 = fed ? kept[2] : lanes.y1;
+    lanes.y2 = fed ? kept[3] : lanes.y2;
+    const unsigned long noLag[8] = {};
+    writePieces(rows, firstOut, noLag, 0);
     unsigned long k = feedLag;
     for (; n - k >= 4; k += 4)
     {
-        readPieces(rows, notFed, in, lag, k);
-        fourSteps(rows, steps, ~notFed, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-        writePieces<true>(rows, notFed, out, lag, k);
+        readPieces(rows, pieceIn, k);
+        fourSteps(rows, steps, fed, lanes);
+        writePieces(rows, out, lag, k);
     }
-    return k;
+    stepSamples<EightFloats, 8>(lanes, in, out, lag, k, n);
+    if (flushBadHistory)
+        lanes.clearBadHistory(~fed);
+    keepEightLanes(lanes, work);
+    finishLaggingLanes(work, 8, n, flushBadHistory);
 }
 
 // `Lanes` sections side by side, one per lane of a `Vector` (lanes beyond them filter silence),
@@ -663,83 +810,62 @@ SIGNALKIT_INLINE_INTO_CLONES inline unsigned long eightLanesInPieces(EightInts n
 // order, so the same results). A section fed by another runs `lag` samples behind it, reading
 // what that one wrote some samples earlier, so waiting for it never holds up the recursions. The
 // last samples of the fed lanes are filtered one section at a time, and so are the first samples
-// of the others, except in eight lanes whose fed ones all run one feed behind: there all move
-// four samples at a time (eightLanesInPieces).
+// of the others (see eightLanesInPieces for eight lanes whose fed ones all run one feed behind).
 template <typename Vector, unsigned long Lanes>
 SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsigned long n, bool flushBadHistory)
 {
     static_assert(Lanes >= 2 && Lanes * sizeof(float) <= sizeof(Vector), "two sections or more, one per lane");
-    constexpr bool eightLanes = Lanes == 8 && std::is_same_v<Vector, EightFloats>;
     unsigned long longestLag = 0;
     for (unsigned long lane = 0; lane < Lanes; ++lane)
         longestLag = std::max(longestLag, work[lane].lag);
-    bool inPieces = eightLanes && longestLag == feedLag;
     for (unsigned long lane = 0; lane < Lanes; ++lane)
-        inPieces = inPieces && (work[lane].lag == 0 || work[lane].lag == feedLag);
-    if (!inPieces)
-        for (unsigned long lane = 0; lane < Lanes; ++lane)
-            if (work[lane].lag < longestLag)
-                runSection(work[lane], 0, longestLag - work[lane].lag);
+        if (work[lane].lag < longestLag)
+            runSection(work[lane], 0, longestLag - work[lane].lag);
 
-    Vector b0{}, b1{}, b2{}, a1{}, a2{}, x1{}, x2{}, y1{}, y2{};
+    LaneRecursions<Vector> lanes;
+    gatherLanes<Vector, Lanes>(lanes, work);
     LaneInts<Vector> finished{}; // the lanes whose last sample is filtered here
     const float* in[Lanes];
     float* out[Lanes];
     unsigned long lag[Lanes];
     for (unsigned long lane = 0; lane < Lanes; ++lane)
     {
-        const LaneWork& w = work[lane];
-        b0[lane] = w.coefficients[0];
-        b1[lane] = w.coefficients[1];
-        b2[lane] = w.coefficients[2];
-        a1[lane] = w.coefficients[3];
-        a2[lane] = w.coefficients[4];
-        x1[lane] = w.state->input[1];
-        x2[lane] = w.state->input[0];
-        y1[lane] = w.state->output[1];
-        y2[lane] = w.state->output[0];
-        in[lane] = w.in;
-        out[lane] = w.out;
-        lag[lane] = w.lag;
-        finished[lane] = w.lag == 0 ? -1 : 0;
+        in[lane] = work[lane].in;
+        out[lane] = work[lane].out;
+        lag[lane] = work[lane].lag;
+        finished[lane] = work[lane].lag == 0 ? -1 : 0;
     }
-    unsigned long k = longestLag;
-    if constexpr (eightLanes)
-        if (inPieces)
-            k = eightLanesInPieces(finished, in, out, lag, n, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-    for (; k < n; ++k)
-    {
-        Vector sample;
-        laneInputs(sample, in, lag, k, std::make_index_sequence<Lanes>());
-        stepLanes(sample, b0, b1, b2, a1, a2, x1, x2, y1, y2);
-        for (unsigned long lane = 0; lane < Lanes; ++lane)
-            out[lane][k - lag[lane]] = sample[lane];
-    }
+    stepSamples<Vector, Lanes>(lanes, in, out, lag, longestLag, n);
     if (flushBadHistory)
-        for (Vector* history : {&x1, &x2, &y1, &y2})
-            flushBadValues(*history, finished);
-    for (unsigned long lane = 0; lane < Lanes; ++lane)
-    {
-        work[lane].state->input[1] = x1[lane];
-        work[lane].state->input[0] = x2[lane];
-        work[lane].state->output[1] = y1[lane];
-        work[lane].state->output[0] = y2[lane];
-    }
-    for (unsigned long lane = 0; lane < Lanes; ++lane)
+        lanes.clearBadHistory(finished);
+    keepLanes<Vector, Lanes>(lanes, work);
+    finishLaggingLanes(work, Lanes, n, flushBadHistory);
+}
+
+// Whether eight lanes go in pieces: n holds a piece, and every fed lane runs one feed behind a
+// lane that is not fed.
+bool eightLanesGoInPieces(const LaneWork* work, unsigned long n)
+{
+    if (n < feedLag)
+        return false;
+    for (unsigned long lane = 0; lane < 8; ++lane)
     {
         if (work[lane].lag == 0)
             continue;
-        runSection(work[lane], n - work[lane].lag, n);
-        if (flushBadHistory)
-            work[lane].state->clearBadStateValue();
+        if (lane == 0 || work[lane].lag != feedLag || work[lane - 1].lag != 0)
+            return false;
     }
+    return true;
 }
 
 // Eight at a time: with AVX one register holds them all, so twice as many recursions share each
 // step's wait for the previous sample.
 SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned long n, bool flushBadHistory)
 {
-    biquadLanes<EightFloats, 8>(work, n, flushBadHistory);
+    if (eightLanesGoInPieces(work, n))
+        eightLanesInPieces(work, n, flushBadHistory);
+    else
+        biquadLanes<EightFloats, 8>(work, n, flushBadHistory);
 }
 #endif
 

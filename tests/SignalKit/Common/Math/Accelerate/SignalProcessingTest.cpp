@@ -560,6 +560,13 @@ INSTANTIATE_TEST_SUITE_P(
         SectionsLayout{"EightSectionsInOnePass",
                        {{0, 1}, {-1, 1}, {0, 2}, {0, 3}, {4, 5}, {-1, 5}, {4, 6}, {4, 7}},
                        std::vector<bool>(8, true)},
+        SectionsLayout{"EightIndependentInOnePass",
+                       {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}},
+                       std::vector<bool>(8, true)},
+        // A fed section more than one feed behind: the eight run sample by sample.
+        SectionsLayout{"EightWithACascadeOfFour",
+                       {{0, 0}, {-1, 1}, {-1, 2}, {-1, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}},
+                       std::vector<bool>(8, true)},
         SectionsLayout{"NineSectionsInAPassOfEightAndOne",
                        {{0, 0}, {1, 1}, {-1, 1}, {2, 2}, {3, 3}, {4, 4}, {-1, 4}, {5, 5}, {-1, 6}},
                        std::vector<bool>(9, true)},
