@@ -40,6 +40,27 @@ struct StepRange
     bool holds(double gridPosition) const { return gridPosition >= start && gridPosition < end; }
 };
 
+// Grid steps from one pulse to the next.
+int64_t gridStepsPerPulse(double grid, double pulses)
+{
+    return std::max<int64_t>(1, std::llround(grid / pulses));
+}
+
+// Whether the grid steps from floor(first) to floor(last) hold one that starts a pulse, the step
+// of `lastIndex` aside when the run starts in it (it was entered before). Also true wherever the
+// positions are not exact steps or do not grow, so that the caller looks at every sample.
+bool mayEnterPulseStep(double first, double last, int64_t lastIndex, int64_t stepsPerPulse, int64_t phaseStep)
+{
+    constexpr double exactLimit = 0x1p52;
+    if (!(first > -exactLimit && last < exactLimit && first <= last))
+        return true;
+    int64_t from = floorToInt64(first);
+    if (from == lastIndex)
+        ++from;
+    const int64_t firstPulseStep = from + floorMod<int64_t>(phaseStep - from, stepsPerPulse);
+    return firstPulseStep <= floorToInt64(last);
+}
+
 } // namespace
 
 void Clock::init(int channels, double newSampleRate)
@@ -79,26 +100,32 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     const double blockStartBeat = timeline.getBeatPosition();
     timeline.skip(offset, quarterPerSample);
 
-    // Most blocks lie inside one grid step with no pulse waiting: nothing happens in them.
-    // Positions only grow, so the first and the last bound them all.
+    // Most blocks lie inside one grid step, or enter only steps that start no pulse, with no
+    // pulse waiting: nothing happens in them but the count of steps. Positions only grow, so the
+    // first and the last bound them all.
     const StepRange lastStep(lastGridIndex);
-    if (!armed && frames > 0 && frames <= BeatRun::capacity)
+    const bool mayBeQuiet = !armed && frames > 0 && frames <= BeatRun::capacity;
+    const double* quietBeat = mayBeQuiet ? beats.count(timeline.getBeatPosition(), quarterPerSample, frames) : nullptr;
+    if (mayBeQuiet && lastStep.holds(grid * quietBeat[0]) && lastStep.holds(grid * quietBeat[frames - 1]))
     {
-        const double* beat = beats.count(timeline.getBeatPosition(), quarterPerSample, frames);
-        if (lastStep.holds(grid * beat[0]) && lastStep.holds(grid * beat[frames - 1]))
-        {
-            timeline.setBeatPosition(beat[frames - 1]);
-            return;
-        }
+        timeline.setBeatPosition(quietBeat[frames - 1]);
+        return;
+    }
+    const double pulses = getPulsesPerQuarter();
+    const int64_t stepsPerPulse = gridStepsPerPulse(grid, pulses);
+    const int64_t phaseStep = floorMod<int64_t>(getPhase(), stepsPerPulse);
+    if (mayBeQuiet &&
+        !mayEnterPulseStep(grid * quietBeat[0], grid * quietBeat[frames - 1], lastGridIndex, stepsPerPulse, phaseStep))
+    {
+        lastGridIndex = floorToInt64(grid * quietBeat[frames - 1]);
+        timeline.setBeatPosition(quietBeat[frames - 1]);
+        return;
     }
 
-    const double pulses = getPulsesPerQuarter();
     const double swingAmount = getSwing();
 
     const double samplesPerBeat = std::trunc(60.0 / timeline.getTempo() * sampleRate);
     const int64_t period = std::max<int64_t>(1, static_cast<int64_t>(std::floor(samplesPerBeat / pulses)));
-    const int64_t gridStepsPerPulse = std::max<int64_t>(1, std::llround(grid / pulses));
-    const int64_t phaseStep = floorMod<int64_t>(getPhase(), gridStepsPerPulse);
     const auto swingWait = static_cast<int64_t>(std::floor(swingAmount * static_cast<double>(period)));
     const double swingLimit = 0.95 * static_cast<double>(period);
 
@@ -135,7 +162,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
                 const int64_t gridIndex = floorToInt64(gridPosition);
                 if (gridIndex != lastIndex)
                 {
-                    if (floorMod(gridIndex, gridStepsPerPulse) == phaseStep)
+                    if (floorMod(gridIndex, stepsPerPulse) == phaseStep)
                         due = true;
                     lastIndex = gridIndex;
                     step = StepRange(lastIndex);
@@ -162,7 +189,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
             // 5 % of its period.
             if (swung)
             {
-                const int64_t pulseIndex = (gridIndex - floorMod(gridIndex, gridStepsPerPulse)) / gridStepsPerPulse;
+                const int64_t pulseIndex = (gridIndex - floorMod(gridIndex, stepsPerPulse)) / stepsPerPulse;
                 if (floorMod<int64_t>(pulseIndex, 2) == 1 &&
                     (inPeriod < swingWait || static_cast<double>(inPeriod) >= swingLimit))
                     continue;

@@ -84,7 +84,7 @@ using ClockSyncedTiming = ::testing::TestWithParam<SyncedTimingCase>;
 TEST_P(ClockSyncedTiming, PulsesFallOnTheGrid)
 {
     const SyncedTimingCase& c = GetParam();
-    for (unsigned long blockSize : {c.frames, 4096ul, 512ul, 97ul})
+    for (unsigned long blockSize : {c.frames, 4096ul, 512ul, 97ul, 64ul, 1ul})
     {
         Clock clock;
         prepare(clock, c.sampleRate);
