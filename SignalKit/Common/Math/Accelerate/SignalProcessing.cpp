@@ -570,8 +570,7 @@ struct LaneRecursions
     }
 };
 
-// The lanes' sections one element each, by element (in the build without AVX an eight-float
-// vector is not returned by value, see laneInputs).
+// Each lane's coefficients and history into its element of the vectors, one value at a time.
 template <typename Vector, unsigned long Lanes>
 SIGNALKIT_INLINE_INTO_CLONES inline void gatherLanes(LaneRecursions<Vector>& lanes, const LaneWork* work)
 {
@@ -590,6 +589,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline void gatherLanes(LaneRecursions<Vector>& lan
     }
 }
 
+// Each lane's history back into its section's state.
 template <typename Vector, unsigned long Lanes>
 SIGNALKIT_INLINE_INTO_CLONES inline void keepLanes(const LaneRecursions<Vector>& lanes, const LaneWork* work)
 {
@@ -702,6 +702,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline void gatherEightLanes(LaneRecursions<EightFl
     lanes.y1 = rows[3];
 }
 
+// The eight lanes' histories back into their sections' states, four values at a time.
 SIGNALKIT_INLINE_INTO_CLONES inline void keepEightLanes(const LaneRecursions<EightFloats>& lanes, const LaneWork* work)
 {
     EightFloats rows[4] = {lanes.x2, lanes.x1, lanes.y2, lanes.y1};
