@@ -761,6 +761,7 @@ SIGNALKIT_INLINE_INTO_CLONES inline void fourSteps(EightFloats rows[4], EightFlo
 SIGNALKIT_INLINE_INTO_CLONES inline void eightLanesInPieces(const LaneWork* work, unsigned long n,
                                                             bool flushBadHistory)
 {
+    static_assert(feedLag == 4, "a fed lane runs one piece of four behind");
     LaneRecursions<EightFloats> lanes;
     gatherEightLanes(lanes, work);
     EightInts fed{};
