@@ -754,10 +754,21 @@ SIGNALKIT_INLINE_INTO_CLONES inline void fourSteps(EightFloats rows[4], EightFlo
     transposeFours(rows);
 }
 
+// The lanes of `which` take back the history they had before a piece that was not theirs.
+SIGNALKIT_INLINE_INTO_CLONES inline void restoreHistory(LaneRecursions<EightFloats>& lanes, const EightFloats before[4],
+                                                        EightInts which)
+{
+    lanes.x1 = which ? before[0] : lanes.x1;
+    lanes.x2 = which ? before[1] : lanes.x2;
+    lanes.y1 = which ? before[2] : lanes.y1;
+    lanes.y2 = which ? before[3] : lanes.y2;
+}
+
 // Eight lanes whose fed ones all run one feed (a piece of four) behind the lane below them, four
-// samples at a time, then sample by sample to the end of the block; the fed lanes' last samples
-// are left to finishLaggingLanes. In the first piece the fed lanes are given silence, nothing of
-// theirs is written, and their history stays as it was.
+// samples at a time, then sample by sample to the end of the block, then the fed lanes' last
+// piece. In the first piece the fed lanes are given silence; in the last the others step along
+// on their own last inputs. A lane's piece that is not its own is written nowhere, and its
+// history stays as it was.
 SIGNALKIT_INLINE_INTO_CLONES inline void eightLanesInPieces(const LaneWork* work, unsigned long n,
                                                             bool flushBadHistory)
 {
@@ -768,7 +779,8 @@ SIGNALKIT_INLINE_INTO_CLONES inline void eightLanesInPieces(const LaneWork* work
     const float* in[8];
     const float* pieceIn[8]; // a fed lane's pieces read its feeder's input, and take none of it
     float* out[8];
-    float* firstOut[8]; // a fed lane's first piece, which is not its own, goes nowhere
+    float* firstOut[8];
+    float* lastOut[8];
     unsigned long lag[8];
     float unheard[4];
     for (int lane = 0; lane < 8; ++lane)
@@ -779,19 +791,17 @@ SIGNALKIT_INLINE_INTO_CLONES inline void eightLanesInPieces(const LaneWork* work
         pieceIn[lane] = w.lag != 0 ? work[lane - 1].in : w.in;
         out[lane] = w.out;
         firstOut[lane] = w.lag != 0 ? unheard : w.out;
+        lastOut[lane] = w.lag != 0 ? w.out + (n - feedLag) : unheard;
         lag[lane] = w.lag;
     }
 
     EightFloats rows[4];
     EightFloats steps[4] = {};
-    const EightFloats kept[4] = {lanes.x1, lanes.x2, lanes.y1, lanes.y2};
+    const unsigned long noLag[8] = {};
+    const EightFloats beforeFirst[4] = {lanes.x1, lanes.x2, lanes.y1, lanes.y2};
     readPieces(rows, pieceIn, 0);
     fourSteps(rows, steps, fed, lanes);
-    lanes.x1 = fed ? kept[0] : lanes.x1;
-    lanes.x2 = fed ? kept[1] : lanes.x2;
-    lanes.y1 = fed ? kept[2] : lanes.y1;
-    lanes.y2 = fed ? kept[3] : lanes.y2;
-    const unsigned long noLag[8] = {};
+    restoreHistory(lanes, beforeFirst, fed);
     writePieces(rows, firstOut, noLag, 0);
     unsigned long k = feedLag;
     for (; n - k >= 4; k += 4)
@@ -801,10 +811,15 @@ SIGNALKIT_INLINE_INTO_CLONES inline void eightLanesInPieces(const LaneWork* work
         writePieces(rows, out, lag, k);
     }
     stepSamples<EightFloats, 8>(lanes, in, out, lag, k, n);
+    // A fed lane's input is its feeder's output, written by now.
+    const EightFloats beforeLast[4] = {lanes.x1, lanes.x2, lanes.y1, lanes.y2};
+    readPieces(rows, in, n - feedLag);
+    fourSteps(rows, steps, EightInts{}, lanes);
+    restoreHistory(lanes, beforeLast, ~fed);
+    writePieces(rows, lastOut, noLag, 0);
     if (flushBadHistory)
-        lanes.clearBadHistory(~fed);
+        lanes.clearBadHistory(~EightInts{});
     keepEightLanes(lanes, work);
-    finishLaggingLanes(work, 8, n, flushBadHistory);
 }
 
 // `Lanes` sections side by side, one per lane of a `Vector` (lanes beyond them filter silence),
