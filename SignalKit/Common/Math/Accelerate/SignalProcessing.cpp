@@ -859,12 +859,9 @@ SIGNALKIT_INLINE_INTO_CLONES inline void biquadLanes(const LaneWork* work, unsig
     finishLaggingLanes(work, Lanes, n, flushBadHistory);
 }
 
-// Whether eight lanes go in pieces: n holds a piece, and every fed lane runs one feed behind a
-// lane that is not fed.
-bool eightLanesGoInPieces(const LaneWork* work, unsigned long n)
+// Whether eight lanes may go in pieces: every fed lane runs one feed behind a lane that is not fed.
+bool eightLanesFitPieces(const LaneWork* work)
 {
-    if (n < feedLag)
-        return false;
     for (unsigned long lane = 0; lane < 8; ++lane)
     {
         if (work[lane].lag == 0)
@@ -875,12 +872,18 @@ bool eightLanesGoInPieces(const LaneWork* work, unsigned long n)
     return true;
 }
 
+// Eight lanes that fit pieces, over a block that holds one.
+SIGNALKIT_VECTOR_CLONES void biquadEightLanesInPieces(const LaneWork* work, unsigned long n, bool flushBadHistory)
+{
+    eightLanesInPieces(work, n, flushBadHistory);
+}
+
 // Eight at a time: with AVX one register holds them all, so twice as many recursions share each
 // step's wait for the previous sample.
 SIGNALKIT_VECTOR_CLONES void biquadEightLanes(const LaneWork* work, unsigned long n, bool flushBadHistory)
 {
-    if (eightLanesGoInPieces(work, n))
-        eightLanesInPieces(work, n, flushBadHistory);
+    if (n >= feedLag && eightLanesFitPieces(work))
+        biquadEightLanesInPieces(work, n, flushBadHistory);
     else
         biquadLanes<EightFloats, 8>(work, n, flushBadHistory);
 }
@@ -996,6 +999,34 @@ void runPassGroup(const LaneWork* group, unsigned long size, unsigned long n, bo
         runGroup(group, size, n, flushBadHistory);
 }
 
+// Whether a group of a prepared pass is eight lanes that may go in pieces, settled once.
+bool groupFitsPiecesFor(const LaneWork* group, unsigned long size)
+{
+#if defined(__GNUC__)
+    return size == 8 && eightLanesFitPieces(group);
+#else
+    (void)group;
+    (void)size;
+    return false;
+#endif
+}
+
+// A group of a prepared pass: one that fits pieces goes straight to them when the block holds one.
+void runPreparedGroup(const LaneWork* group, unsigned long size, bool fitsPieces, unsigned long n,
+                      bool flushBadHistory)
+{
+#if defined(__GNUC__)
+    if (fitsPieces && n >= feedLag)
+    {
+        biquadEightLanesInPieces(group, n, flushBadHistory);
+        return;
+    }
+#else
+    (void)fitsPieces;
+#endif
+    runPassGroup(group, size, n, flushBadHistory);
+}
+
 } // namespace
 
 void SignalProcessing::biquadSections(const BiquadSection* sections, unsigned long count, unsigned long n,
@@ -1027,6 +1058,7 @@ bool SignalProcessing::BiquadPass::prepare(const BiquadSection* sections, unsign
         const unsigned long used = nextGroup(sections, count, previousOut, lanes + placed, size);
         if (size > 0)
         {
+            groupFitsPieces[groupCount] = groupFitsPiecesFor(lanes + placed, size);
             groupSizes[groupCount++] = size;
             placed += size;
         }
@@ -1041,7 +1073,7 @@ void SignalProcessing::BiquadPass::run(unsigned long n, bool flushBadHistory) co
     const Lane* group = lanes;
     for (unsigned long g = 0; g < groupCount; ++g)
     {
-        runPassGroup(group, groupSizes[g], n, flushBadHistory);
+        runPreparedGroup(group, groupSizes[g], groupFitsPieces[g], n, flushBadHistory);
         group += groupSizes[g];
     }
 }

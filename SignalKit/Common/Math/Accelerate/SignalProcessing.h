@@ -172,6 +172,7 @@ public:
     private:
         Lane lanes[maxSections] = {};
         unsigned long groupSizes[maxSections] = {};
+        bool groupFitsPieces[maxSections] = {}; // eight lanes whose fed ones run one piece behind
         unsigned long groupCount = 0;
     };
 };
