@@ -44,13 +44,23 @@ CurveSequencer::CurveSequencer(unsigned long length)
     setLength(length);
 }
 
+// A step's start or end value (0..1) scaled by the amount towards the rest value `target`.
+inline float scaledEnd(float value, float amountNow, float target)
+{
+    return target - (target - unitClamp(value)) * amountNow;
+}
+
+// The output at phase p (0..1) of a curve between its scaled ends.
+inline float between(float start, float end, double p)
+{
+    return static_cast<float>(end * p + (1.0 - p) * start);
+}
+
 // The output at phase p (0..1) of a step's curve, between a start and an end value (0..1) scaled
 // by the amount towards the rest value `target`.
 inline float scaledCurve(float start, float end, double p, float amountNow, float target)
 {
-    const float scaledStart = target - (target - unitClamp(start)) * amountNow;
-    const float scaledEnd = target - (target - unitClamp(end)) * amountNow;
-    return static_cast<float>(scaledEnd * p + (1.0 - p) * scaledStart);
+    return between(scaledEnd(start, amountNow, target), scaledEnd(end, amountNow, target), p);
 }
 
 CurveSequencer::StepShape CurveSequencer::currentShape() const
@@ -63,19 +73,37 @@ CurveSequencer::StepShape CurveSequencer::currentShape() const
 }
 
 template <int32_t Curve>
-SIGNALKIT_INLINE_INTO_CLONES inline float CurveSequencer::StepShape::atCurve(double p, float amountNow, float randomnessNow) const
+SIGNALKIT_INLINE_INTO_CLONES inline CurveSequencer::StepShape::Ends
+CurveSequencer::StepShape::endsOf(float amountNow, float randomnessNow) const
 {
     const float a = offset * randomnessNow + value;
     const float towardsNext = nextOffset * randomnessNow + nextValue;
+    const auto ends = [&](float start, float end) {
+        return Ends{scaledEnd(start, amountNow, target), scaledEnd(end, amountNow, target)};
+    };
     switch (Curve)
     {
-    case 0: return scaledCurve(a, a, p, amountNow, target);
-    case 1: return scaledCurve(a, towardsNext, p, amountNow, target);
-    case 2: return scaledCurve(a, 1.0f, p, amountNow, target);
-    case 3: return scaledCurve(1.0f, a, p, amountNow, target);
-    case 4: return scaledCurve(a, towardsNext, ease(p), amountNow, target);
-    default: return scaledCurve(a, 0.0f, p, amountNow, target);
+    case 0: return ends(a, a);
+    case 1: return ends(a, towardsNext);
+    case 2: return ends(a, 1.0f);
+    case 3: return ends(1.0f, a);
+    case 4: return ends(a, towardsNext);
+    default: return ends(a, 0.0f);
     }
+}
+
+// The phase along a curve: eased for curve 4, as it is for the others.
+template <int32_t Curve>
+SIGNALKIT_INLINE_INTO_CLONES inline double curvePhase(double p)
+{
+    return Curve == 4 ? ease(p) : p;
+}
+
+template <int32_t Curve>
+SIGNALKIT_INLINE_INTO_CLONES inline float CurveSequencer::StepShape::atCurve(double p, float amountNow, float randomnessNow) const
+{
+    const Ends ends = endsOf<Curve>(amountNow, randomnessNow);
+    return between(ends.start, ends.end, curvePhase<Curve>(p));
 }
 
 // Calls `play` with the step's curve as a compile-time constant (5 for any other curve).
@@ -124,8 +152,22 @@ SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beat
             out[i] = shape.atCurve<curveConstant>(stepPhase, amountNow, randomnessNow);
         }
     };
+    // Amount and randomness at rest (as they are but while automated): the curve's ends hold for
+    // the whole block, and each sample only places its phase between them.
+    const bool steady = count > 0 && (amount == nullptr || isConstantBlock(amount, count)) &&
+                        (randomnessBuffer == nullptr || isConstantBlock(randomnessBuffer, count));
+    const auto playSteadily = [&](auto curveConstant) SIGNALKIT_INLINE_INTO_CLONES {
+        const StepShape::Ends ends = shape.endsOf<curveConstant>(amount != nullptr ? unitClamp(amount[0]) : 1.0f,
+                                                                 randomnessBuffer != nullptr ? unitClamp(randomnessBuffer[0])
+                                                                                             : 0.0f);
+        for (unsigned long i = 0; i < count; ++i)
+            out[i] = between(ends.start, ends.end,
+                             curvePhase<curveConstant>(phaseClamp(beats[i] * stepsPerQuarterNow - counter)));
+    };
     shape.withCurve([&](auto curveConstant) SIGNALKIT_INLINE_INTO_CLONES {
-        if (amount != nullptr && randomnessBuffer != nullptr)
+        if (steady)
+            playSteadily(curveConstant);
+        else if (amount != nullptr && randomnessBuffer != nullptr)
             play(curveConstant, std::true_type(), std::true_type());
         else
             play(curveConstant, amount != nullptr, randomnessBuffer != nullptr);

@@ -80,10 +80,18 @@ private:
         float offset;        // the random offsets of this step and the next
         float nextOffset;
         float target;        // the rest value the amount scales towards
+        // Where a curve starts and ends, scaled by the amount.
+        struct Ends
+        {
+            float start;
+            float end;
+        };
         // The output at phase p (0..1).
         float at(double p, float amountNow, float randomnessNow) const;
         template <int32_t Curve>
         float atCurve(double p, float amountNow, float randomnessNow) const;
+        template <int32_t Curve>
+        Ends endsOf(float amountNow, float randomnessNow) const;
         template <typename Play>
         auto withCurve(Play&& play) const;
     };

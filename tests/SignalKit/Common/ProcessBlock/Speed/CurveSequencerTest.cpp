@@ -395,6 +395,50 @@ TEST_F(CurveSequencerTest, RandomnessOffsetsStayBoundedAndRepeatable)
     EXPECT_EQ(out, random);
 }
 
+TEST_F(CurveSequencerTest, AmountAndRandomnessAtRestPlayAsWhenTheyMove)
+{
+    // Held through a step, amount and randomness give each sample what they give it while they
+    // move: here the middle sample of every step moves, and every other sample must match.
+    constexpr unsigned long frames = 4 * stepSamples;
+    const std::vector<unsigned long> triggers = everyStep(frames);
+    std::vector<float> amounts(frames, 0.7f);
+    std::vector<float> randomnesses(frames, 0.6f);
+    constexpr unsigned long middle = stepSamples / 2;
+    for (unsigned long t = middle; t < frames; t += stepSamples)
+    {
+        amounts[t] = 0.2f;
+        randomnesses[t] = 0.1f;
+    }
+    for (int32_t curve : {0, 1, 2, 3, 4, 5, 7})
+    {
+        const auto play = [&](const std::vector<float>& amount, const std::vector<float>& randomness) {
+            CurveSequencer steps(16);
+            steps.init(1, rate);
+            steps.seedRandomGenerator(11);
+            steps.setDefaultValue(1.0f);
+            steps.setStepsPerQuarter(stepsPerQuarter);
+            for (unsigned long k = 0; k < 16; ++k)
+            {
+                steps.setStepValue(k, 0.1f + 0.05f * float(k));
+                steps.setStepCurve(k, curve);
+            }
+            std::vector<float> trigger(frames, 0.0f), out(frames);
+            for (unsigned long t : triggers)
+                trigger[t] = 1.0f;
+            steps.updateContext(contextAt(0.0), {});
+            steps.process(trigger.data(), const_cast<float*>(amount.data()), const_cast<float*>(randomness.data()),
+                          out.data(), frames, 0);
+            return out;
+        };
+        const std::vector<float> atRest = play(std::vector<float>(frames, 0.7f), std::vector<float>(frames, 0.6f));
+        const std::vector<float> moving = play(amounts, randomnesses);
+        for (unsigned long i = 0; i < frames; ++i)
+            if (amounts[i] == 0.7f)
+                ASSERT_EQ(atRest[i], moving[i]) << "curve " << curve << ", sample " << i;
+        EXPECT_NE(atRest[middle], moving[middle]) << "curve " << curve << ": the moved sample";
+    }
+}
+
 TEST_P(CurveSequencerAtRate, SmoothingEasesAStepChangeFromThePreviousValue)
 {
     setStep(0, 0.2f, 0);
