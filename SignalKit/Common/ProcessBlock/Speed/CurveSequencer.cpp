@@ -231,9 +231,9 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
             stepPosition.load(std::memory_order_relaxed) >= 0)
         {
             // Synced, inside a step and past its smoothing: up to the next trigger every sample
-            // follows from its beat alone, in one tight pass.
-            const unsigned long end =
-                trigger != nullptr ? i + 1 + firstPulse(trigger + i + 1, frames - i - 1) : frames;
+            // follows from its beat alone, in one tight pass. (The search starts at this sample,
+            // which holds no trigger, so that a whole block is searched in whole groups.)
+            const unsigned long end = trigger != nullptr ? i + firstPulse(trigger + i, frames - i) : frames;
             const unsigned long count = end - i;
             if (running)
             {
