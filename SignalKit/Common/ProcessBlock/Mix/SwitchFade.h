@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SignalKit/Common/BranchHints.h"
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +43,7 @@ private:
 
     // The level `elapsed` samples into the channel's movement towards the switch's position.
     float levelAt(const Channel& channel, int64_t elapsed) const;
-    bool processMovement(float* levels, unsigned long frames, unsigned long channel, long length);
+    SIGNALKIT_RARE_PATH bool processMovement(float* levels, unsigned long frames, unsigned long channel, long length);
 
     std::vector<Channel> channels;
     bool on;

@@ -179,7 +179,7 @@ SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beat
 void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuffer, float* out,
                              unsigned long frames, unsigned long offset)
 {
-    if (__builtin_expect(frames > BeatRun::capacity, 0))
+    if (SIGNALKIT_RARELY(frames > BeatRun::capacity))
     {
         // In pieces no longer than a beat run.
         const auto after = [](float* buffer) { return buffer != nullptr ? buffer + BeatRun::capacity : nullptr; };
@@ -195,13 +195,13 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     const bool isContinuous = continuous.load(std::memory_order_relaxed);
     const bool isLooping = loop.load(std::memory_order_relaxed);
     const int64_t smoothing = smoothingSamples.load(std::memory_order_relaxed);
-    if (__builtin_expect(freePendingSamples > 0 && freePendingStep != quarterPerSample, 0))
+    if (SIGNALKIT_RARELY(freePendingSamples > 0 && freePendingStep != quarterPerSample))
         addPendingFreeSamples();
     timeline.skip(offset, quarterPerSample);
     // A synced sequence takes the step under a new position at once, as a trigger on the first
     // sample would.
     const bool triggeredFirst = frames > 0 && trigger != nullptr && trigger[0] > 0.0f;
-    if (__builtin_expect(relocates(frames, quarterPerSample) && isSyncedNow && !isContinuous && !triggeredFirst, 0))
+    if (SIGNALKIT_RARELY(relocates(frames, quarterPerSample) && isSyncedNow && !isContinuous && !triggeredFirst))
         takeStepAt(timeline.getBeatPosition() + quarterPerSample);
 
     // The values carried from sample to sample live in locals, so the loop does not go through
@@ -227,9 +227,8 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     {
         const double beat = beats[i];
         const bool triggered = triggeredAt(i);
-        if (__builtin_expect(!triggered && isSyncedNow && !isContinuous && sinceStepChange >= smoothing &&
-                                 stepPosition.load(std::memory_order_relaxed) >= 0,
-                             1))
+        if (SIGNALKIT_USUALLY(!triggered && isSyncedNow && !isContinuous && sinceStepChange >= smoothing &&
+                              stepPosition.load(std::memory_order_relaxed) >= 0))
         {
             // Synced, inside a step and past its smoothing: up to the next trigger every sample
             // follows from its beat alone, in one tight pass. (The search starts at this sample,
@@ -322,7 +321,7 @@ void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuf
     if (frames > 0)
         timeline.setBeatPosition(beats[frames - 1]);
 
-    if (__builtin_expect(bipolar.load(std::memory_order_relaxed), 0))
+    if (SIGNALKIT_RARELY(bipolar.load(std::memory_order_relaxed)))
         SignalProcessing::mul_s_add_s(out, 2.0f, -1.0f, out, frames);
 }
 

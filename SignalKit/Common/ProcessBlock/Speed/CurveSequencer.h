@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SignalKit/Common/BranchHints.h"
 #include "SignalKit/Common/ProcessBlock/Speed/Sequencer.h"
 #include "SignalKit/Common/ProcessBlock/Sync/BeatRun.h"
 
@@ -43,7 +44,7 @@ public:
     void reset() override;
 
     // Moves the segment on to the step at the step position (or step 0 before any step).
-    void changeStep();
+    SIGNALKIT_RARE_PATH void changeStep();
 
     // Step position plus the position inside the step, e.g. 3.25 in the second quarter of step 3.
     float getPosition() const;
@@ -104,10 +105,10 @@ private:
                           unsigned long count, double stepsPerQuarterNow) const;
     void advanceFreePhase(double quarterPerSample, double stepsPerQuarterNow, bool isLooping);
     // Moves the free-running phase on by the samples still pending.
-    void addPendingFreeSamples();
-    void triggerFree();
+    SIGNALKIT_RARE_PATH void addPendingFreeSamples();
+    SIGNALKIT_RARE_PATH void triggerFree();
     // Synced: moves to the step under `beat` and starts it.
-    void takeStepAt(double beat);
+    SIGNALKIT_RARE_PATH void takeStepAt(double beat);
 
     std::vector<std::atomic<int32_t>> stepCurves;
     std::atomic<int64_t> smoothingSamples{0};

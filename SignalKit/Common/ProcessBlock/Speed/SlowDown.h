@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SignalKit/Common/BranchHints.h"
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/MusicalContextStruct.h"
 #include "SignalKit/Common/ProcessBlock/MultiChannelProcessBlock.h"
@@ -209,9 +210,9 @@ private:
     void playCrossfade(float* buffer, const float* ring, const ReadPlan::Piece& piece) const;
     // The heard head becomes the old one, which goes on at its speed and fades out over a
     // crossfade starting now.
-    void fadeOutHeardHead(ChannelState& state) const;
-    void restartLoop(ChannelState& state, unsigned long frames, unsigned long at);
-    void alignHeads(unsigned long offset, bool continuePlayback);
+    SIGNALKIT_RARE_PATH void fadeOutHeardHead(ChannelState& state) const;
+    SIGNALKIT_RARE_PATH void restartLoop(ChannelState& state, unsigned long frames, unsigned long at);
+    SIGNALKIT_RARE_PATH void alignHeads(unsigned long offset, bool continuePlayback);
     // The sample of the block at which a pulse restarts the loop; `frames` when none does.
     unsigned long pulseRestart(ChannelState& state, unsigned long frames) const;
     // The samples left of the crossfade under way, 0 when there is none.
@@ -241,7 +242,7 @@ private:
     {
         return first >= 0.0 && last <= 2.0 * double(ringLength) - 1.0;
     }
-    double wrapSlowly(double position) const;
+    SIGNALKIT_RARE_PATH double wrapSlowly(double position) const;
 
     std::vector<std::unique_ptr<ChannelState>> channelStates;
     uint64_t ringLength = 960000;

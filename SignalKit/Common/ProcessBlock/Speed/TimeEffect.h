@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SignalKit/Common/BranchHints.h"
 #include "SignalKit/Common/Math/GenericTemplates.h"
 #include "SignalKit/Common/MusicalContextStruct.h"
 #include "SignalKit/Common/ProcessBlock/Mix/DryWet.h"
@@ -65,7 +66,7 @@ public:
     // that pulse's sample (the block length when there is none or nothing is quantized).
     unsigned long applyPendingChanges(unsigned long frames);
     // Quantize off: whatever waits is applied at once.
-    void applyPendingNow();
+    SIGNALKIT_RARE_PATH void applyPendingNow();
 
     // A change fades every channel towards the new position, from where its fade has got to.
     void setSwitchedOff(bool off);
