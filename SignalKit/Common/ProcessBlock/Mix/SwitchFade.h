@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SignalKit/Common/BranchHints.h"
+
 #include <cstdint>
 #include <vector>
 

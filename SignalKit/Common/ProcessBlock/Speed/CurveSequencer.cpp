@@ -143,10 +143,14 @@ SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beat
     // per curve shape, free of branches.
     const StepShape shape = currentShape();
     const double counter = static_cast<double>(stepCounter);
+    // Sample i's phase in the step, from its beat.
+    const auto phaseAt = [&](unsigned long i) SIGNALKIT_INLINE_INTO_CLONES {
+        return phaseClamp(beats[i] * stepsPerQuarterNow - counter);
+    };
     const auto play = [&](auto curveConstant, auto hasAmount, auto hasRandomness) SIGNALKIT_INLINE_INTO_CLONES {
         for (unsigned long i = 0; i < count; ++i)
         {
-            const double stepPhase = phaseClamp(beats[i] * stepsPerQuarterNow - counter);
+            const double stepPhase = phaseAt(i);
             const float amountNow = hasAmount ? unitClamp(amount[i]) : 1.0f;
             const float randomnessNow = hasRandomness ? unitClamp(randomnessBuffer[i]) : 0.0f;
             out[i] = shape.atCurve<curveConstant>(stepPhase, amountNow, randomnessNow);
@@ -161,8 +165,7 @@ SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beat
                                                                  randomnessBuffer != nullptr ? unitClamp(randomnessBuffer[0])
                                                                                              : 0.0f);
         for (unsigned long i = 0; i < count; ++i)
-            out[i] = between(ends.start, ends.end,
-                             curvePhase<curveConstant>(phaseClamp(beats[i] * stepsPerQuarterNow - counter)));
+            out[i] = between(ends.start, ends.end, curvePhase<curveConstant>(phaseAt(i)));
     };
     shape.withCurve([&](auto curveConstant) SIGNALKIT_INLINE_INTO_CLONES {
         if (steady)
@@ -173,7 +176,7 @@ SIGNALKIT_VECTOR_CLONES double CurveSequencer::playSyncedStep(const double* beat
             play(curveConstant, amount != nullptr, randomnessBuffer != nullptr);
         return 0;
     });
-    return count > 0 ? phaseClamp(beats[count - 1] * stepsPerQuarterNow - counter) : 0.0;
+    return count > 0 ? phaseAt(count - 1) : 0.0;
 }
 
 void CurveSequencer::process(float* trigger, float* amount, float* randomnessBuffer, float* out,
