@@ -443,6 +443,7 @@ void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offs
     std::fill(slowDown.speedBuffer.data, slowDown.speedBuffer.data + factorChange, factorBefore);
     std::fill(slowDown.speedBuffer.data + factorChange, slowDown.speedBuffer.data + frames,
               static_cast<float>(slowDown.factor));
+    slowDown.speedSteady = factorChange == frames || factorChange == 0;
 
     // Time-stop speed: the triggered ramp's envelope scaled by the speed control.
     SignalProcessing::fill(timeStop.speedBuffer.data, 1.0f, frames);
@@ -455,13 +456,17 @@ void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offs
     ramp.curveBuffer = parameterBuffers[Id::TriggerCurve];
     ramp.useCurveBuffer = ramp.curveBuffer != nullptr;
     // At rest (gate off and the envelope back at 1) the envelope stays 1: nothing to compute.
-    if (triggerOn || !rampAtRest)
+    const bool rampWasAtRest = !triggerOn && rampAtRest;
+    if (!rampWasAtRest)
     {
         triggeredRamp.process(timeStop.speedBuffer.data, frames, ramp);
         rampAtRest = !triggerOn && timeStop.speedBuffer[frames - 1] == 1.0f;
     }
-    if (const float* speed = parameterBuffers[Id::TimeStopSpeed])
-        SignalProcessing::mul(timeStop.speedBuffer.data, speed, timeStop.speedBuffer.data, frames);
+    const float* timeStopSpeed = parameterBuffers[Id::TimeStopSpeed];
+    if (timeStopSpeed != nullptr)
+        SignalProcessing::mul(timeStop.speedBuffer.data, timeStopSpeed, timeStop.speedBuffer.data, frames);
+    // The envelope at rest: the speed control alone moves the speed.
+    timeStop.speedSteady = rampWasAtRest && (timeStopSpeed == nullptr || isConstantBlock(timeStopSpeed, frames));
 
     engineTransport.update(context, transportState, frames, 0);
     slowDown.processContext(context, transportState, frames, 0);

@@ -22,7 +22,9 @@ void TimeEffect::processClock(const MusicalContextStruct& context, const Transpo
 {
     frames = std::min(frames, maxFrames);
     clock.updateContext(context, transport);
-    clock.process(pulseBuffer.data, frames, offset, nullptr);
+    // Most blocks hold no pulse: the buffer then stays silent, and need not be cleared again.
+    const bool pulsed = clock.process(pulseBuffer.data, frames, offset, nullptr, frames <= silentPulseFrames);
+    silentPulseFrames = pulsed ? 0 : std::max(silentPulseFrames, frames);
 }
 
 void TimeEffect::processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
@@ -111,9 +113,9 @@ void TimeEffect::play(float* buffer, unsigned long channel, unsigned long frames
     block.silent = !block.fading && !onOffFade.isOn();
 
     SlowDownParameters speed;
-    speed.speed = 0.0f;
+    speed.speed = speedSteady ? speedBuffer[0] : 0.0f;
     speed.speedBuffer = speedBuffer.data;
-    speed.useBuffer = true;
+    speed.useBuffer = !speedSteady;
     speed.playback = !block.silent || filterFollowsPlaybackWhenSilent();
     // The input is kept for the filter stage, and for the mix unless the block is the playback
     // alone (fully on and wet); a silent effect without playback needs none.

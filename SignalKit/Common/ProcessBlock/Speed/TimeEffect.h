@@ -78,10 +78,14 @@ public:
     bool loopPending = false;
     SlowDown engine;
     Buffer<float> speedBuffer{maxFrames};
+    // Set by the owner with the block's speeds: every value of speedBuffer equals the first. The
+    // engine then takes the block at that one speed, without reading the buffer through again
+    // (nor comparing it for each channel, nor keeping a copy).
+    bool speedSteady = false;
     SwitchFade onOffFade; // the wet share's on/off fade, per channel
     Clock clock;
     TorvalDSP::DryWet mixer;
-    Buffer<float> pulseBuffer{maxFrames};
+    Buffer<float> pulseBuffer{maxFrames}; // written by processClock alone, read by the others
     Buffer<float> mixBuffer{maxFrames};
     int channelCount = 0;
 
@@ -90,6 +94,8 @@ protected:
     const float* dryInput(unsigned long channel) const { return channelBlocks[channel]->dry.data; }
 
 private:
+    // How many samples from pulseBuffer's start are known to hold no pulse.
+    unsigned long silentPulseFrames = 0;
     // What a channel keeps from its playback to its mix within one block.
     struct ChannelBlock
     {

@@ -78,13 +78,11 @@ void Clock::updateContext(const MusicalContextStruct& context, const TransportSt
     timeline.update(context);
 }
 
-void Clock::process(float* out, unsigned long frames, unsigned long offset, float* trigger)
+bool Clock::process(float* out, unsigned long frames, unsigned long offset, float* trigger, bool outSilent)
 {
-    SignalProcessing::clear(out, frames);
-    if (isSynced())
-        processSync(out, frames, offset);
-    else
-        processFree(out, frames, trigger);
+    if (!outSilent)
+        SignalProcessing::clear(out, frames);
+    return isSynced() ? processSync(out, frames, offset) : processFree(out, frames, trigger);
 }
 
 bool Clock::getSignal()
@@ -93,7 +91,7 @@ bool Clock::getSignal()
     return threshold >= static_cast<long>(random.next() % 1001u);
 }
 
-void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
+bool Clock::processSync(float* out, unsigned long frames, unsigned long offset)
 {
     const double grid = static_cast<double>(getGridResolution());
     const double quarterPerSample = timeline.quarterNotesPerSample(sampleRate);
@@ -109,7 +107,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     if (mayBeQuiet && lastStep.holds(grid * quietBeat[0]) && lastStep.holds(grid * quietBeat[frames - 1]))
     {
         timeline.setBeatPosition(quietBeat[frames - 1]);
-        return;
+        return false;
     }
     const double pulses = getPulsesPerQuarter();
     const int64_t stepsPerPulse = gridStepsPerPulse(grid, pulses);
@@ -119,7 +117,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     {
         lastGridIndex = floorToInt64(grid * quietBeat[frames - 1]);
         timeline.setBeatPosition(quietBeat[frames - 1]);
-        return;
+        return false;
     }
 
     const double swingAmount = getSwing();
@@ -146,6 +144,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     double position = timeline.getBeatPosition();
     int64_t lastIndex = lastGridIndex;
     bool due = armed;
+    bool pulsed = false;
     // Grid positions in the step of lastIndex floor to it, so most samples are settled by two
     // comparisons; where the step's range is empty every sample takes the full path.
     StepRange step = lastStep;
@@ -196,8 +195,11 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
             }
 
             due = false;
-            if (playing)
-                out[done + k] = getSignal() ? 1.0f : 0.0f;
+            if (playing && getSignal())
+            {
+                out[done + k] = 1.0f;
+                pulsed = true;
+            }
         }
         position = beat[count - 1];
         done += count;
@@ -205,6 +207,7 @@ void Clock::processSync(float* out, unsigned long frames, unsigned long offset)
     timeline.setBeatPosition(position);
     lastGridIndex = lastIndex;
     armed = due;
+    return pulsed;
 }
 
 int64_t Clock::freeThreshold(bool shortPeriod, double periodSamples) const
@@ -215,17 +218,21 @@ int64_t Clock::freeThreshold(bool shortPeriod, double periodSamples) const
     return std::max<int64_t>(1, static_cast<int64_t>(length));
 }
 
-void Clock::processFree(float* out, unsigned long frames, const float* trigger)
+bool Clock::processFree(float* out, unsigned long frames, const float* trigger)
 {
     const double periodSamples = static_cast<double>(getFreePeriod()) / 1000.0 * sampleRate;
     const int64_t thresholds[2] = {freeThreshold(false, periodSamples), freeThreshold(true, periodSamples)};
 
+    bool pulsed = false;
     for (unsigned long i = 0; i < frames; ++i)
     {
         if (trigger != nullptr && trigger[i] > 0.0f)
             freeCounter = 0;
-        if (freeCounter == 0)
-            out[i] = getSignal() ? 1.0f : 0.0f;
+        if (freeCounter == 0 && getSignal())
+        {
+            out[i] = 1.0f;
+            pulsed = true;
+        }
         ++freeCounter;
         // At or past the threshold, so that a period shortened mid-count still ends.
         if (freeCounter >= thresholds[swingToggle ? 1 : 0])
@@ -234,6 +241,7 @@ void Clock::processFree(float* out, unsigned long frames, const float* trigger)
             swingToggle = !swingToggle;
         }
     }
+    return pulsed;
 }
 
 void Clock::setSwing(double amount)

@@ -36,8 +36,10 @@ public:
 
     // Writes `frames` samples of pulses to `out`. `offset` is the position of this call's first
     // sample in the host block whose context updateContext received; `trigger` (may be null)
-    // restarts the free-mode period wherever it is above 0.
-    void process(float* out, unsigned long frames, unsigned long offset, float* trigger);
+    // restarts the free-mode period wherever it is above 0. With `outSilent` the caller vouches
+    // that `out` holds zeros already, which are then not written again. Returns whether a pulse
+    // was written.
+    bool process(float* out, unsigned long frames, unsigned long offset, float* trigger, bool outSilent = false);
 
     // The beat after the last sample processed, counted sample by sample from the context.
     double getBeatPosition() const { return timeline.getBeatPosition(); }
@@ -73,8 +75,8 @@ public:
     static constexpr float maxFreePeriod = 1.0e7f; // milliseconds
 
 private:
-    void processSync(float* out, unsigned long frames, unsigned long offset);
-    void processFree(float* out, unsigned long frames, const float* trigger);
+    bool processSync(float* out, unsigned long frames, unsigned long offset);
+    bool processFree(float* out, unsigned long frames, const float* trigger);
     int64_t freeThreshold(bool shortPeriod, double periodSamples) const;
 
     // A grid index no position can produce, so the first grid step after a start always counts

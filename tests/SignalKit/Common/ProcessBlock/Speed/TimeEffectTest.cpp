@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -186,6 +187,29 @@ TEST(TimeEffectTest, DryWetMixesTheInputAndThePlayback)
         for (size_t i = 1024; i < input.size(); ++i)
             ASSERT_NEAR(mixed[i], (1.0f - c.wetShare) * input[i] + c.wetShare * full[i], 1e-5f)
                 << c.percent << " %, sample " << i;
+    }
+}
+
+TEST(TimeEffectTest, ABlockVouchedToHoldOneSpeedPlaysAsItsSpeedBufferWould)
+{
+    // One effect reads its speeds from the buffer, the other is told that each block holds one
+    // speed throughout: the loops restart, the heads cross-fade, the speed changes between blocks
+    // and the low-speed fade comes in, and the two must sound the same to the bit.
+    EffectDriver reading;
+    EffectDriver vouched;
+    for (EffectDriver* driver : {&reading, &vouched})
+        driver->effect.requestLoop(4.0);
+    vouched.effect.speedSteady = true;
+    const std::vector<float> input = testsupport::noise(2 * 44100, 7);
+    unsigned long start = 0;
+    for (const float speed : {0.5f, 1.0f, 0.03f, 0.0f, 0.75f})
+    {
+        std::vector<float> read(input.begin() + long(start), input.begin() + long(start + 17640));
+        std::vector<float> steady = read;
+        reading.run(read, speed, 100.0f, 64);
+        vouched.run(steady, speed, 100.0f, 64);
+        ASSERT_EQ(std::memcmp(read.data(), steady.data(), read.size() * sizeof(float)), 0) << "speed " << speed;
+        start += 17640;
     }
 }
 

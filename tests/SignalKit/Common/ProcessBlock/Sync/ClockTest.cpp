@@ -317,6 +317,48 @@ TEST(Clock, SyncedPulsesFollowTheProbability)
 }
 
 // ---------------------------------------------------------------------------------------------
+// A buffer kept silent between blocks
+
+TEST(Clock, ASilentBufferVouchedForGetsThePulsesAClearedOneGets)
+{
+    // Two clocks alike, one writing into a new buffer at every block, the other into one buffer
+    // kept from block to block and vouched silent after every block it reported without a pulse.
+    // Half the synced pulses fail the probability test, so some blocks are due a pulse and get
+    // none. Both must give every block the same samples, and the report must tell where a pulse is.
+    for (const bool synced : {true, false})
+    {
+        Clock fresh;
+        Clock reusing;
+        for (Clock* clock : {&fresh, &reusing})
+        {
+            prepare(*clock, 48000);
+            clock->setSynced(synced);
+            clock->setPulsesPerQuarter(96); // every 250 samples at 120 bpm
+            clock->setFreePeriod(5.0f);     // every 240 samples
+            clock->setProbability(50.0);
+        }
+        testsupport::HostBlocks host;
+        host.blockSize = 64;
+        std::vector<float> kept(host.blockSize, 0.0f);
+        bool keptSilent = true;
+        int reportedPulses = 0;
+        host.forEachBlock(48000, [&](unsigned long, unsigned long n, const MusicalContextStruct& context,
+                                     const TransportStateStruct& transport) {
+            std::vector<float> cleared(n, -1.0f);
+            fresh.updateContext(context, transport);
+            fresh.process(cleared.data(), n, 0, nullptr);
+            reusing.updateContext(context, transport);
+            const bool pulsed = reusing.process(kept.data(), n, 0, nullptr, keptSilent);
+            keptSilent = !pulsed;
+            ASSERT_EQ(std::vector<float>(kept.begin(), kept.begin() + long(n)), cleared) << synced;
+            EXPECT_EQ(pulsed, !pulsePositions(cleared).empty()) << synced;
+            reportedPulses += pulsed ? 1 : 0;
+        });
+        EXPECT_GT(reportedPulses, 20) << synced;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Block splitting
 
 TEST(Clock, SplitBlockGivesTheSamePulsesAsTheWholeBlock)
