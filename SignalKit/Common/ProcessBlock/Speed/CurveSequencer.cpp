@@ -84,10 +84,10 @@ CurveSequencer::StepShape::endsOf(float amountNow, float randomnessNow) const
     switch (Curve)
     {
     case 0: return ends(a, a);
-    case 1: return ends(a, towardsNext);
+    case 1:
+    case 4: return ends(a, towardsNext); // 4 differs from 1 in its phase alone (curvePhase)
     case 2: return ends(a, 1.0f);
     case 3: return ends(1.0f, a);
-    case 4: return ends(a, towardsNext);
     default: return ends(a, 0.0f);
     }
 }
