@@ -199,7 +199,7 @@ TEST(Vst3Module, ShowsTheHostItsEntryPointsAndNothingElse)
         EXPECT_NE(library.getFunction(entryPoint), nullptr) << entryPoint;
     // Our libraries' functions, JUCE's renamed factory and the embedded presets: another module in
     // the host's process could be bound to any of them if they were shown.
-    for (const char* inside : {"_ZN8SlowDown7processEPfmm18SlowDownParameters", "_ZN20RuvuReduzazDSPKernel7processEmml",
+    for (const char* inside : {"_ZN8SlowDown7processEPfmmRK18SlowDownParameters", "_ZN20RuvuReduzazDSPKernel7processEmml",
                                "_ZN8SlowDown5writeEPKfRNS_12ChannelStateEm", "juceGetPluginFactory",
                                "_ZN18FactoryPresetsData16getNamedResourceEPKcRi"})
         EXPECT_EQ(library.getFunction(inside), nullptr) << inside;

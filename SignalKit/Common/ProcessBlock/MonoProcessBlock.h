@@ -8,5 +8,5 @@ template <typename P>
 class MonoProcessBlock : public ProcessBlock
 {
 public:
-    virtual void process(float* buffer, unsigned long frames, P parameters) = 0;
+    virtual void process(float* buffer, unsigned long frames, const P& parameters) = 0;
 };

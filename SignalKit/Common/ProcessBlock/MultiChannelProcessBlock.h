@@ -8,5 +8,5 @@ template <typename P>
 class MultiChannelProcessBlock : public ProcessBlock
 {
 public:
-    virtual void process(float* buffer, unsigned long frames, unsigned long channel, P parameters) = 0;
+    virtual void process(float* buffer, unsigned long frames, unsigned long channel, const P& parameters) = 0;
 };

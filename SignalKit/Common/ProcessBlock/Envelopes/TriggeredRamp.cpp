@@ -48,7 +48,7 @@ float TriggeredRamp::durationSamples(const TriggeredRampParameters& parameters, 
     return samples >= 1.0 ? static_cast<float>(std::min(samples, 1.0e12)) : 1.0f;
 }
 
-void TriggeredRamp::process(float* buffer, unsigned long frames, TriggeredRampParameters parameters)
+void TriggeredRamp::process(float* buffer, unsigned long frames, const TriggeredRampParameters& parameters)
 {
     if (rampModeChanged.load(std::memory_order_relaxed) && rampModeChanged.exchange(false, std::memory_order_acquire))
     {

@@ -41,7 +41,7 @@ public:
     void clear() override {}
 
     // Multiplies `buffer` by this block's envelope.
-    void process(float* buffer, unsigned long frames, TriggeredRampParameters parameters) override;
+    void process(float* buffer, unsigned long frames, const TriggeredRampParameters& parameters) override;
 
     // 0..3 (clamped). May be called from another thread: the change, which also stops the
     // movement under way at its set duration, takes effect at the next block.

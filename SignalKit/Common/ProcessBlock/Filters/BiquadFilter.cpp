@@ -65,7 +65,7 @@ void BiquadFilter::setOrder(int newOrder)
 }
 
 void BiquadFilter::process(float* buffer, unsigned long frames, unsigned long channel,
-                           BiquadFilterParameters parameters)
+                           const BiquadFilterParameters& parameters)
 {
     const bool perSampleDesign = parameters.frequency.useBuffer && parameters.q.useBuffer;
     const unsigned long chunk = perSampleDesign ? std::min(blockSize, frames) : frames;

@@ -44,7 +44,7 @@ public:
     unsigned long getCoefficientUpdateCount() const { return coefficientUpdates; }
 
     void process(float* buffer, unsigned long frames, unsigned long channel,
-                 BiquadFilterParameters parameters) override;
+                 const BiquadFilterParameters& parameters) override;
     // Each parameter comes from its buffer when the pointer is not null, otherwise it is 0.
     void process(float* buffer, unsigned long frames, unsigned long channel, float* frequencies, float* qs,
                  float* gains);

@@ -43,7 +43,7 @@ void ThreeBandsEqualizer::clear()
 }
 
 void ThreeBandsEqualizer::process(float* buffer, unsigned long frames, unsigned long channel,
-                                  ThreeBandsEqualizerParameters parameters)
+                                  const ThreeBandsEqualizerParameters& parameters)
 {
     // Not prepared yet: nothing to split with, the signal passes unchanged.
     if (lowPassAtLow == nullptr)

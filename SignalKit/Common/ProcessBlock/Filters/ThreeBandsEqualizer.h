@@ -31,7 +31,7 @@ public:
     void init(int channels, double sampleRate) override;
     void clear() override;
     void process(float* buffer, unsigned long frames, unsigned long channel,
-                 ThreeBandsEqualizerParameters parameters) override;
+                 const ThreeBandsEqualizerParameters& parameters) override;
 
     // Sections per crossover filter; takes effect at the next init.
     void setOrder(int newOrder) { order = newOrder; }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-void Gain::process(float* buffer, unsigned long frames, GainParameters parameters)
+void Gain::process(float* buffer, unsigned long frames, const GainParameters& parameters)
 {
     if (!parameters.useBuffer || parameters.gainBuffer == nullptr)
     {

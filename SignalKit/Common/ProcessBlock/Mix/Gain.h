@@ -19,7 +19,7 @@ public:
 
     void clear() override {}
 
-    void process(float* buffer, unsigned long frames, GainParameters parameters) override;
+    void process(float* buffer, unsigned long frames, const GainParameters& parameters) override;
     // Per-sample dB values when gainBuffer is not null, otherwise 0 dB.
     void process(float* buffer, unsigned long frames, float* gainBuffer);
 

@@ -211,7 +211,8 @@ void SlowDown::alignHeads(unsigned long offset, bool continuePlayback)
     }
 }
 
-void SlowDown::process(float* buffer, unsigned long frames, unsigned long channel, SlowDownParameters parameters)
+void SlowDown::process(float* buffer, unsigned long frames, unsigned long channel,
+                       const SlowDownParameters& parameters)
 {
     if (buffer == nullptr || frames == 0 || channel >= channelStates.size())
         return;
@@ -313,7 +314,7 @@ unsigned long SlowDown::pulseRestart(ChannelState& state, unsigned long frames) 
 void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, const SlowDownParameters& parameters)
 {
     if (planFits(state, frames, parameters))
-        static_cast<Heads&>(state) = plan.after;
+        static_cast<Heads&>(state) = *plan.after;
     else
         makePlan(state, frames, parameters);
     if (parameters.playback)
@@ -323,7 +324,8 @@ void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, co
 bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const
 {
     if (plan.block != blockCount || plan.frames != frames || plan.played != parameters.playback ||
-        heads.origin != plan.beforeOrigin || heads.writeIndex != plan.beforeWriteIndex)
+        heads.origin != plan.beforeOrigin || heads.writeIndex != plan.beforeWriteIndex ||
+        plan.after->origin != plan.afterOrigin || plan.after->writeIndex != plan.afterWriteIndex)
         return false;
     const bool speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
     if (speedsGiven != plan.speedsGiven)
@@ -359,7 +361,9 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
         planPiece(state, restart, frames - restart, parameters);
     }
     state.origin = nextOrigin++;
-    plan.after = state;
+    plan.after = &state;
+    plan.afterOrigin = state.origin;
+    plan.afterWriteIndex = state.writeIndex;
 }
 
 void SlowDown::fadeOutHeardHead(ChannelState& state) const

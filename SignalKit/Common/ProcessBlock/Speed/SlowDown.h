@@ -117,7 +117,7 @@ public:
     // Records the block and, while the transport runs or fades, replaces it by the playback.
     // Call processContext first, once per block.
     void process(float* buffer, unsigned long frames, unsigned long channel,
-                 SlowDownParameters parameters) override;
+                 const SlowDownParameters& parameters) override;
 
     // Once per block before process: loop length, transport fades, alignment to the beat after a
     // transport start, a resync or a jump of the host's position while playing, and the sample at
@@ -181,7 +181,14 @@ private:
         unsigned long frames = 0;
         uint64_t beforeOrigin = 0;     // the heads it was worked out from
         int64_t beforeWriteIndex = 0;
-        Heads after;
+        // The heads it leaves: those of the channel that worked it out, read when another channel
+        // takes the plan up. Copied there rather than when the plan is made, where the copy would
+        // read the heads back while their stores are still on their way to the cache and wait
+        // for them. The planning channel's heads stay as the plan left them until its next block
+        // (only its recording moves writeIndex on); origin and writeIndex tell that they do.
+        const Heads* after = nullptr;
+        uint64_t afterOrigin = 0;
+        int64_t afterWriteIndex = 0;
         bool speedsGiven = false; // per sample in `requested`, or the one value requestedSpeed
         bool played = true;       // the reading was worked out (not only the heads moved on)
         float requestedSpeed = 0.0f;
