@@ -15,6 +15,8 @@
 // the figures are medians over the layouts (the 64-over-512 ratios with their range).
 //
 // Usage: kernel-interleave BEFORE_MODULE[,BEFORE_MODULE...] AFTER_MODULE[,AFTER_MODULE...] [rounds]
+#include "KernelModuleHandle.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -31,37 +33,6 @@ namespace
 constexpr unsigned long channels = 2;
 // Each case runs about this many frames per version and round (some 4 ms).
 constexpr unsigned long framesPerRound = 1ul << 17;
-
-// One version's kernel module.
-class Module
-{
-public:
-    explicit Module(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL))
-    {
-        if (handle == nullptr)
-            return;
-        start = reinterpret_cast<Start>(dlsym(handle, "kernelModuleStart"));
-        process = reinterpret_cast<Process>(dlsym(handle, "kernelModuleProcess"));
-        stop = reinterpret_cast<Stop>(dlsym(handle, "kernelModuleStop"));
-    }
-    ~Module()
-    {
-        if (handle != nullptr)
-            dlclose(handle);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-
-    bool usable() const { return start != nullptr && process != nullptr && stop != nullptr; }
-
-    using Start = void* (*)(int, unsigned long, int);
-    using Process = void (*)(void*, unsigned long);
-    using Stop = void (*)(void*);
-    void* handle;
-    Start start = nullptr;
-    Process process = nullptr;
-    Stop stop = nullptr;
-};
 
 struct Case
 {
@@ -91,7 +62,7 @@ double median(std::vector<double> values)
 }
 
 // Nanoseconds per sample of one channel of `blocks` blocks through a run.
-double timeBlocks(const Module& module, void* run, unsigned long blocks, unsigned long blockSize)
+double timeBlocks(const KernelModuleHandle& module, void* run, unsigned long blocks, unsigned long blockSize)
 {
     const auto begin = std::chrono::steady_clock::now();
     module.process(run, blocks);
@@ -128,11 +99,11 @@ int main(int argc, char** argv)
     }
     const std::size_t layouts = paths[0].size();
     // modules[side][layout]
-    std::vector<std::unique_ptr<Module>> modules[2];
+    std::vector<std::unique_ptr<KernelModuleHandle>> modules[2];
     for (int side = 0; side < 2; ++side)
         for (const std::string& path : paths[side])
         {
-            modules[side].push_back(std::make_unique<Module>(path.c_str()));
+            modules[side].push_back(std::make_unique<KernelModuleHandle>(path.c_str()));
             if (!modules[side].back()->usable())
             {
                 std::fprintf(stderr, "%s: not a kernel module (%s)\n", path.c_str(), dlerror());
