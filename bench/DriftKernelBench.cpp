@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The effect's kernel on stereo audio at 48000 Hz and 120 bpm, with all three time effects and
 // the band filter on, all three without the filter, and with each effect alone, in blocks of 64, 512 and 4096 samples, against
-// the same block loop merely copying the audio. Every benchmark reports "x_realtime" (seconds of
+// the same block loop merely copying the audio; and all three in eight instances played in turn.
+// Every benchmark reports "x_realtime" (seconds of
 // audio per second of processing on one core) and "per_sample_ch" (the time per sample of one
 // channel, in ns), so blocks of any size and single effects compare directly. To compare two
 // versions of the code, see compare-kernel-speed.
@@ -10,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -56,6 +59,27 @@ void BM_Copy(benchmark::State& state)
     reportRealtime(state, loop.frames);
 }
 
+// Several instances, one block each in turn, as a host runs a stack of effects on its tracks:
+// each call finds less of its state (about 28 KB at 64 samples) in the nearest caches, so the
+// part of a call that does not grow with the block weighs more than with one instance.
+// x_realtime is then the number of instances one core keeps up with.
+void BM_KernelStack(benchmark::State& state)
+{
+    constexpr int instances = 8;
+    const auto frames = static_cast<unsigned long>(state.range(0));
+    std::vector<std::unique_ptr<BlockLoop::KernelRun>> runs;
+    for (int i = 0; i < instances; ++i)
+        runs.push_back(std::make_unique<BlockLoop::KernelRun>(EffectSettings::Effects::all, frames, false));
+    for (auto _ : state)
+        for (auto& run : runs)
+        {
+            run->processBlock();
+            benchmark::DoNotOptimize(run->source.outLeft.data());
+            benchmark::DoNotOptimize(run->source.outRight.data());
+        }
+    reportRealtime(state, frames * instances);
+}
+
 // Silence after one second of loud audio: with denormals flushed it costs what music costs.
 void BM_KernelSilenceAfterBurst(benchmark::State& state)
 {
@@ -70,4 +94,5 @@ BENCHMARK_CAPTURE(BM_Kernel, allWithoutFilter, EffectSettings::Effects::allWitho
 BENCHMARK_CAPTURE(BM_Kernel, slowDownOnly, EffectSettings::Effects::slowDownOnly)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Kernel, sequencerOnly, EffectSettings::Effects::sequencerOnly)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK_CAPTURE(BM_Kernel, timeStopOnly, EffectSettings::Effects::timeStopOnly)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BM_KernelStack)->Arg(64)->Arg(512)->Arg(4096);
 BENCHMARK(BM_KernelSilenceAfterBurst)->Arg(512);
