@@ -324,8 +324,7 @@ void SlowDown::read(float* buffer, ChannelState& state, unsigned long frames, co
 bool SlowDown::planFits(const Heads& heads, unsigned long frames, const SlowDownParameters& parameters) const
 {
     if (plan.block != blockCount || plan.frames != frames || plan.played != parameters.playback ||
-        heads.origin != plan.beforeOrigin || heads.writeIndex != plan.beforeWriteIndex ||
-        plan.after->origin != plan.afterOrigin || plan.after->writeIndex != plan.afterWriteIndex)
+        heads.origin != plan.beforeOrigin || heads.writeIndex != plan.beforeWriteIndex)
         return false;
     const bool speedsGiven = parameters.useBuffer && parameters.speedBuffer != nullptr;
     if (speedsGiven != plan.speedsGiven)
@@ -362,8 +361,6 @@ void SlowDown::makePlan(ChannelState& state, unsigned long frames, const SlowDow
     }
     state.origin = nextOrigin++;
     plan.after = &state;
-    plan.afterOrigin = state.origin;
-    plan.afterWriteIndex = state.writeIndex;
 }
 
 void SlowDown::fadeOutHeardHead(ChannelState& state) const

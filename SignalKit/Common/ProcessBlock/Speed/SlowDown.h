@@ -184,11 +184,10 @@ private:
         // The heads it leaves: those of the channel that worked it out, read when another channel
         // takes the plan up. Copied there rather than when the plan is made, where the copy would
         // read the heads back while their stores are still on their way to the cache and wait
-        // for them. The planning channel's heads stay as the plan left them until its next block
-        // (only its recording moves writeIndex on); origin and writeIndex tell that they do.
+        // for them. They stay as the plan left them while it serves: within its block the
+        // planning channel's heads change only when that channel is processed again, and then
+        // it makes a new plan (its heads no longer match the one it made).
         const Heads* after = nullptr;
-        uint64_t afterOrigin = 0;
-        int64_t afterWriteIndex = 0;
         bool speedsGiven = false; // per sample in `requested`, or the one value requestedSpeed
         bool played = true;       // the reading was worked out (not only the heads moved on)
         float requestedSpeed = 0.0f;
