@@ -26,15 +26,19 @@ void reportRealtime(benchmark::State& state, unsigned long frames)
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One block through a run, its output kept from being optimised away.
+void playBlock(BlockLoop::KernelRun& run)
+{
+    run.processBlock();
+    benchmark::DoNotOptimize(run.source.outLeft.data());
+    benchmark::DoNotOptimize(run.source.outRight.data());
+}
+
 void runKernel(benchmark::State& state, EffectSettings::Effects effects, bool burstThenSilence)
 {
     BlockLoop::KernelRun run(effects, static_cast<unsigned long>(state.range(0)), burstThenSilence);
     for (auto _ : state)
-    {
-        run.processBlock();
-        benchmark::DoNotOptimize(run.source.outLeft.data());
-        benchmark::DoNotOptimize(run.source.outRight.data());
-    }
+        playBlock(run);
     reportRealtime(state, run.source.frames);
 }
 
@@ -72,11 +76,7 @@ void BM_KernelStack(benchmark::State& state)
         runs.push_back(std::make_unique<BlockLoop::KernelRun>(EffectSettings::Effects::all, frames, false));
     for (auto _ : state)
         for (auto& run : runs)
-        {
-            run->processBlock();
-            benchmark::DoNotOptimize(run->source.outLeft.data());
-            benchmark::DoNotOptimize(run->source.outRight.data());
-        }
+            playBlock(*run);
     reportRealtime(state, frames * instances);
 }
 
