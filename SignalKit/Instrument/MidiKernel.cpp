@@ -78,7 +78,7 @@ void MidiKernel::process(unsigned long frames, unsigned long offset, long bus)
             if (float* samples = outputBuffers->getChannel(channel); samples != nullptr)
                 SignalProcessing::clear(samples + offset, frames);
     }
-    if (bus <= 0 && acceptsMidi() && notesChanged)
+    if (bus <= 0 && notesChanged && acceptsMidi())
     {
         checkNotesStateUpdate();
         updateChannelPitchBendState();

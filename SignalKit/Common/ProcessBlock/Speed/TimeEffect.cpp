@@ -96,7 +96,8 @@ void TimeEffect::process(float* const* buffers, unsigned long channels, unsigned
     for (unsigned long channel = 0; channel < channels; ++channel)
         if (buffers[channel] != nullptr)
             play(buffers[channel], channel, frames, fadeLength, fullyWet);
-    processFilter(buffers, channels, frames);
+    if (filterStage.present)
+        processFilter(buffers, channels, frames);
     // Fully on and wet, the played-back signal is the output as it stands.
     for (unsigned long channel = 0; channel < channels; ++channel)
         if (buffers[channel] != nullptr && channelBlocks[channel]->inputMixedIn)

@@ -24,7 +24,19 @@ class TimeEffect
 public:
     static constexpr unsigned long maxFrames = 4096;
 
+    // A subclass's filter stage: whether there is one (processFilter then runs at every block),
+    // whether it needs the playback while the effect is switched off and silent, and whether it
+    // reads what each channel was fed. Fixed for each kind of effect and asked for at every block
+    // and channel: plain values, not virtual calls.
+    struct FilterStage
+    {
+        bool present = false;
+        bool playbackWhenSilent = false;
+        bool readsInput = false;
+    };
+
     TimeEffect() = default;
+    explicit TimeEffect(FilterStage stage) : filterStage(stage) {}
     virtual ~TimeEffect() = default;
 
     TimeEffect(const TimeEffect&) = delete;
@@ -46,12 +58,10 @@ public:
     virtual void resync() {}
     virtual void resyncLoop() {}
     // The filter stage over the channels' playback, null buffers skipped; `dryInput(c)` holds
-    // what each one was fed.
+    // what each one was fed. Called only where the subclass has a stage.
     virtual void processFilter(float* const* /*buffers*/, unsigned long /*channels*/, unsigned long /*frames*/) {}
-    // Whether the filter stage needs the playback while the effect is switched off and silent.
-    virtual bool filterFollowsPlaybackWhenSilent() const { return false; }
-    // Whether the filter stage reads what each channel was fed (dryInput).
-    virtual bool filterReadsInput() const { return false; }
+    bool filterFollowsPlaybackWhenSilent() const { return filterStage.playbackWhenSilent; }
+    bool filterReadsInput() const { return filterStage.readsInput; }
 
     // The clock's pulses for this block, into `pulseBuffer`.
     void processClock(const MusicalContextStruct& context, const TransportStateStruct& transport,
@@ -94,6 +104,7 @@ protected:
     const float* dryInput(unsigned long channel) const { return channelBlocks[channel]->dry.data; }
 
 private:
+    const FilterStage filterStage{};
     // How many samples from pulseBuffer's start are known to hold no pulse.
     unsigned long silentPulseFrames = 0;
     // What a channel keeps from its playback to its mix within one block.

@@ -19,10 +19,9 @@ public:
     void checkResync() override;
     void resync() override;
     void processFilter(float* const* buffers, unsigned long channels, unsigned long frames) override;
-    // The band filter's sections (or what they will catch up on) are fed the playback.
-    bool filterFollowsPlaybackWhenSilent() const override { return true; }
-    // The bands below and above the crossovers are the input's.
-    bool filterReadsInput() const override { return true; }
+    // The band filter's sections (or what they will catch up on) are fed the playback even while
+    // the effect is silent, and the bands below and above the crossovers are the input's.
+    TimeSlowDown() : TimeEffect(FilterStage{true, true, true}) {}
 
     // A new speed factor: at once, unless quantized while a factor is already in force.
     void requestFactor(double newFactor);

@@ -24,7 +24,7 @@ constexpr long fadeLength = 441; // 10 ms
 class PlayingWhileSilent : public TimeEffect
 {
 public:
-    bool filterFollowsPlaybackWhenSilent() const override { return true; }
+    PlayingWhileSilent() : TimeEffect(FilterStage{false, true, false}) {}
 };
 
 // One effect on one channel, driven block by block like the kernel does, with the transport
