@@ -473,7 +473,7 @@ void RuvuReduzazDSPKernel::processBlock(unsigned long frames, unsigned long offs
     speedSequencer.processContext(context, transportState, frames, 0);
     timeStop.processContext(context, transportState, frames, 0);
 
-    speedSequencer.curveSequencer.process(speedSequencer.pulseBuffer.data, parameterBuffers[Id::SequencerAmount],
+    speedSequencer.curveSequencer.process(speedSequencer.pulsesOfBlock(frames), parameterBuffers[Id::SequencerAmount],
                                           parameterBuffers[Id::SequencerRandomness], speedSequencer.speedBuffer.data,
                                           frames, 0);
 

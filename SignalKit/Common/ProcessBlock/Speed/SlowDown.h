@@ -121,8 +121,8 @@ public:
 
     // Once per block before process: loop length, transport fades, alignment to the beat after a
     // transport start, a resync or a jump of the host's position while playing, and the sample at
-    // which the loop restarts (the first pulse of `trigger`). `offset` is the position of this
-    // block within the host block whose start the context describes.
+    // which the loop restarts (the first pulse of `trigger`; null holds none). `offset` is the
+    // position of this block within the host block whose start the context describes.
     void processContext(const float* trigger, const MusicalContextStruct& context,
                         const TransportStateStruct& transport, unsigned long frames, unsigned long offset);
 

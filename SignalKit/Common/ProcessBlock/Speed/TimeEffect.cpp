@@ -30,7 +30,8 @@ void TimeEffect::processClock(const MusicalContextStruct& context, const Transpo
 void TimeEffect::processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
                                 unsigned long frames, unsigned long offset)
 {
-    engine.processContext(pulseBuffer.data, context, transport, std::min(frames, maxFrames), offset);
+    frames = std::min(frames, maxFrames);
+    engine.processContext(pulsesOfBlock(frames), context, transport, frames, offset);
 }
 
 void TimeEffect::requestLoop(double loopsPerQuarter)

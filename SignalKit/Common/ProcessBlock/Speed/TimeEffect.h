@@ -66,6 +66,9 @@ public:
     // The clock's pulses for this block, into `pulseBuffer`.
     void processClock(const MusicalContextStruct& context, const TransportStateStruct& transport,
                       unsigned long frames, unsigned long offset);
+    // The block's pulses for a reader that takes null for none: null where processClock found
+    // none, so that no reader searches a silent block for a pulse.
+    float* pulsesOfBlock(unsigned long frames) { return frames <= silentPulseFrames ? nullptr : pulseBuffer.data; }
 
     // A new loop rate (loops per quarter note): at once, unless the engine quantizes and a loop
     // is already in force, in which case it waits for the next pulse.

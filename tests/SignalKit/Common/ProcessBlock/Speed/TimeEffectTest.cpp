@@ -264,6 +264,26 @@ TEST(TimeEffectTest, AChangeUndoneBeforeThePulseLeavesNothingWaiting)
     EXPECT_EQ(effect.loop, 0.5);
 }
 
+TEST(TimeEffectTest, ABlockWithoutAPulseHandsItsReadersNone)
+{
+    TimeEffect effect;
+    effect.init(1, rate);
+    effect.requestLoop(1.0); // a pulse at every quarter note, 22050 samples apart at 120 bpm
+    TransportStateStruct transport;
+    transport.playing = true;
+    MusicalContextStruct context;
+    context.tempo = 120.0;
+
+    context.beatPosition = 0.25;
+    effect.processClock(context, transport, 64, 0);
+    EXPECT_EQ(effect.pulsesOfBlock(64), nullptr) << "between two quarter notes";
+
+    context.beatPosition = 1.0 - 32.0 / 22050.0;
+    effect.processClock(context, transport, 64, 0);
+    ASSERT_EQ(effect.pulsesOfBlock(64), effect.pulseBuffer.data) << "the next quarter note starts in the block";
+    EXPECT_TRUE(std::any_of(effect.pulseBuffer.data, effect.pulseBuffer.data + 64, [](float x) { return x > 0.0f; }));
+}
+
 TEST(TimeEffectTest, CallsItCannotServeLeaveTheBufferAlone)
 {
     const std::vector<float> input = testsupport::noise(256, 4);
