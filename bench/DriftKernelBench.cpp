@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The effect's kernel on stereo audio at 48000 Hz and 120 bpm, with all three time effects and
-// the band filter on, all three without the filter, and with each effect alone, in blocks of 64, 512 and 4096 samples, against
-// the same block loop merely copying the audio; and all three in eight instances played in turn.
-// Every benchmark reports "x_realtime" (seconds of
-// audio per second of processing on one core) and "per_sample_ch" (the time per sample of one
-// channel, in ns), so blocks of any size and single effects compare directly. To compare two
-// versions of the code, see compare-kernel-speed.
+// the band filter on, all three without the filter, and with each effect alone, in blocks of 64,
+// 512 and 4096 samples, against the same block loop merely copying the audio; and all three in
+// eight instances played in turn. Every benchmark reports "x_realtime" (seconds of audio per
+// second of processing on one core) and "per_sample_ch" (the time per sample of one channel, in
+// ns), so blocks of any size and single effects compare directly. To compare two versions of the
+// code, see compare-kernel-speed.
 #include "BlockLoop.h"
 
 #include <benchmark/benchmark.h>
