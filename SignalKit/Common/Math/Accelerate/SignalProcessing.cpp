@@ -811,10 +811,19 @@ SIGNALKIT_INLINE_INTO_CLONES inline void eightLanesInPieces(const LaneWork* work
         writePieces(rows, out, lag, k);
     }
     stepSamples<EightFloats, 8>(lanes, in, out, lag, k, n);
-    // A fed lane's input is its feeder's output, written by now.
     const EightFloats beforeLast[4] = {lanes.x1, lanes.x2, lanes.y1, lanes.y2};
-    readPieces(rows, in, n - feedLag);
-    fourSteps(rows, steps, EightInts{}, lanes);
+    if (k == n)
+    {
+        // A block of whole pieces: the feeders' last four outputs are still in `steps`, where
+        // every lane takes the one below it (only the fed lanes' results are kept).
+        fourSteps(rows, steps, ~EightInts{}, lanes);
+    }
+    else
+    {
+        // A fed lane's input is its feeder's output, written by now.
+        readPieces(rows, in, n - feedLag);
+        fourSteps(rows, steps, EightInts{}, lanes);
+    }
     restoreHistory(lanes, beforeLast, ~fed);
     writePieces(rows, lastOut, noLag, 0);
     if (flushBadHistory)
