@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vector operations the slow-down engine runs per sample, each timed against a plain copy
 // of the same block. The "vs_copy" counter is the operation's time divided by the copy's; the
-// band filter's pass prints its time per frame instead.
+// band filter prints its time per frame instead.
 #include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
+#include "SignalKit/Common/ProcessBlock/Filters/BandSplitSections.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,37 +133,31 @@ void Biquad(benchmark::State& state)
 }
 
 // The slow-down's band filter as it runs: per channel of a stereo pair, the played-back sound
-// through a high-pass into a low-pass section, and the input through a low-pass and a high-pass,
-// eight sections in one prepared pass. At 64 frames a call's fixed part shows against 512.
-void BandSplitPass(benchmark::State& state)
+// through a high-pass into a low-pass section and the input through a low-pass and a high-pass,
+// the bands summed into the output, both channels in one pass. At 64 frames a call's fixed part
+// shows against 512.
+void BandSplit(benchmark::State& state)
 {
     const size_t frames = static_cast<size_t>(state.range(0));
-    const float coefficients[4][5] = {{0.98f, -1.96f, 0.98f, -1.96f, 0.962f},
-                                      {0.0675f, 0.135f, 0.0675f, -1.143f, 0.413f},
-                                      {0.0012f, 0.0024f, 0.0012f, -1.93f, 0.935f},
-                                      {0.6f, -1.2f, 0.6f, -0.9f, 0.37f}};
+    const float coefficients[BandSplitSections::sectionCount][5] = {{0.98f, -1.96f, 0.98f, -1.96f, 0.962f},
+                                                                    {0.0675f, 0.135f, 0.0675f, -1.143f, 0.413f},
+                                                                    {0.0012f, 0.0024f, 0.0012f, -1.93f, 0.935f},
+                                                                    {0.6f, -1.2f, 0.6f, -0.9f, 0.37f}};
     std::vector<float> inputs[2][2];
-    std::vector<float> bands[2][3];
-    std::vector<SignalProcessing::BiquadSection> sections;
+    std::vector<float> outputs[2];
+    AccelerateBiquadState states[2][BandSplitSections::sectionCount];
+    BandSplitSections::Channel channels[2];
     for (size_t channel = 0; channel < 2; ++channel)
     {
         for (auto& input : inputs[channel])
             input = noiseBlock(frames);
-        for (auto& band : bands[channel])
-            band.assign(frames, 0.0f);
-        const float* slowed = inputs[channel][0].data();
-        const float* dry = inputs[channel][1].data();
-        sections.push_back({slowed, coefficients[0], bands[channel][0].data(), SignalProcessing::biquad_createState()});
-        sections.push_back({nullptr, coefficients[1], bands[channel][0].data(), SignalProcessing::biquad_createState()});
-        sections.push_back({dry, coefficients[2], bands[channel][1].data(), SignalProcessing::biquad_createState()});
-        sections.push_back({dry, coefficients[3], bands[channel][2].data(), SignalProcessing::biquad_createState()});
+        outputs[channel].assign(frames, 0.0f);
+        channels[channel] = {inputs[channel][0].data(), inputs[channel][1].data(), outputs[channel].data(), nullptr, {}};
+        for (int section = 0; section < BandSplitSections::sectionCount; ++section)
+            channels[channel].states[section] = &states[channel][section];
     }
-    SignalProcessing::BiquadPass pass;
-    pass.prepare(sections.data(), sections.size());
-    const double ns = timeInLoop(state, [&] { pass.run(frames, true); });
+    const double ns = timeInLoop(state, [&] { BandSplitSections::run(channels, coefficients, 1.12f, frames); });
     state.counters["ns_per_frame"] = ns / static_cast<double>(frames);
-    for (const auto& section : sections)
-        SignalProcessing::biquad_destroyState(section.state);
 }
 
 } // namespace
@@ -172,4 +167,4 @@ BENCHMARK(TableRead)->Arg(512)->Arg(4096);
 BENCHMARK(Mul)->Arg(512)->Arg(4096);
 BENCHMARK(Ramp)->Arg(512)->Arg(4096);
 BENCHMARK(Biquad)->Arg(512)->Arg(4096);
-BENCHMARK(BandSplitPass)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BandSplit)->Arg(64)->Arg(512)->Arg(4096);

@@ -51,11 +51,11 @@ public:
     void processFilter(float* buffer, unsigned long count, unsigned long channel, float frequency, float q,
                        float gain);
 
-    // For callers that run the sections of several filters in one pass
-    // (SignalProcessing::biquadSections) instead of processFilter: the coefficients for these
-    // settings (designed again only when they changed, as processFilter does) and the state of
-    // a section of a channel (null where the filter was not prepared for it).
-    // Both inline: they are asked for at every block and the answer rarely changes.
+    // For callers that run the sections of several filters in one pass (BandSplitSections)
+    // instead of processFilter: the coefficients for these settings (designed again only when
+    // they changed, as processFilter does) and the state of a section of a channel (null where
+    // the filter was not prepared for it). Inline: the coefficients are asked for at every block
+    // and rarely change.
     const BiquadCoefficients& coefficientsFor(float frequency, float q, float gain)
     {
         updateCoefficients(frequency, q, gain);

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
+#include "SignalKit/Common/ProcessBlock/Filters/BandSplitSections.h"
 #include "SignalKit/Common/ProcessBlock/Filters/BiquadFilter.h"
 #include "SignalKit/Common/ProcessBlock/Speed/FilterBacklog.h"
 #include "SignalKit/Common/ProcessBlock/Speed/TimeEffect.h"
 
 #include <array>
+#include <cmath>
 
 // The slow-down effect: plays back at a speed factor that, like the loop rate, may wait for the
 // next loop start, and can confine the slowed sound to a frequency band (below and above it the
@@ -44,6 +45,7 @@ public:
     static constexpr float crossoverQ = -1.8f;
     // Every band is raised by this much, in dB.
     static constexpr float bandGain = 1.0f;
+    const float bandGainFactor = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)
     SwitchFade filterFade{false}; // the filtered sound's share, per channel
 
 private:
@@ -52,38 +54,28 @@ private:
     BiquadFilter inputLowPass{BiquadFilterType::lowPass, 1, 1};    // at the low crossover
     BiquadFilter inputHighPass{BiquadFilterType::highPass, 1, 1};  // at the high crossover
 
-    // A channel's three bands of the block and the filtered sound's share in it.
+    // A channel's sections and the filtered sound's share in its block.
     struct ChannelBands
     {
-        Buffer<float> slowedBand{maxFrames};
-        Buffer<float> inputLow{maxFrames};
-        Buffer<float> inputHigh{maxFrames};
         Buffer<float> share{maxFrames};
-        bool switching = false; // the share moves
-        bool heard = false;     // the filtered sound is heard in this block (else the sections rest)
+        AccelerateBiquadState* states[BandSplitSections::sectionCount] = {};
     };
-    // What a channel's sections filter: the slowed and the dry signal.
-    struct SectionInput
-    {
-        unsigned long channel;
-        const float* slowed;
-        const float* dry;
-    };
-    // Channels whose sections run in one pass (four sections each).
+    // Channels whose sections run in one pass.
     static constexpr unsigned long channelsPerPass = 2;
 
-    // The four filters, in the order of their sections in a channel's pass.
-    std::array<BiquadFilter*, 4> sectionFilters()
+    // The four filters, in the order of the band split's sections.
+    std::array<BiquadFilter*, BandSplitSections::sectionCount> sectionFilters()
     {
         return {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
     }
-    // The band filter's four sections of up to channelsPerPass channels in one pass, into their
-    // band buffers; false (nothing done) when a filter is not set up as one prepared section.
-    bool filterSectionsTogether(const SectionInput* inputs, unsigned long count, unsigned long frames);
-    // Works the pass out for these inputs; false where a section has no state.
-    bool preparePass(const SectionInput* inputs, unsigned long count);
-    // The same through each filter's own processing, for filters set up any other way.
-    void filterSectionsApart(const SectionInput& input, unsigned long frames);
+    // A channel's sections with the signals they filter and where their sum goes.
+    BandSplitSections::Channel splitOf(unsigned long channel, const float* slowed, const float* dry, float* out,
+                                       const float* share) const;
+    // The band split of one or two channels (one runs beside the spare sections).
+    void splitBands(BandSplitSections::Channel* channels, unsigned long count, unsigned long frames);
+    // The sections' coefficients at the block's crossovers, designed again only when one moved
+    // (each design depends on its frequency alone).
+    void designSections();
     // Runs the channel's sections over what they missed while resting (from silence when more
     // was missed than kept).
     void catchUp(unsigned long channel);
@@ -91,13 +83,11 @@ private:
 
     std::vector<std::unique_ptr<ChannelBands>> channelBands;
     FilterBacklog backlog;
+    // Filtered beside a lone channel, and what a split writes that nobody hears.
+    AccelerateBiquadState spareStates[BandSplitSections::sectionCount];
+    Buffer<float> unheard{maxFrames};
 
-    // The pass over the sections, worked out for the inputs it was last run with; the four
-    // sections' coefficients of the block, which it reads.
-    SignalProcessing::BiquadPass sectionPass;
-    SectionInput passInputs[channelsPerPass] = {};
-    unsigned long passInputCount = 0; // 0: nothing worked out
-    float sectionCoefficients[4][5] = {};
+    float sectionCoefficients[BandSplitSections::sectionCount][5] = {};
     // The crossovers (low, high) the coefficients were designed for, compared as bits.
     float designedFrequencies[2] = {};
     bool sectionsDesigned = false;
