@@ -7,9 +7,11 @@
 // channel the slowed sound through a high-pass at the low crossover into a low-pass at the high
 // one, and the dry input through a low-pass at the low crossover and a high-pass at the high one.
 // The three bands are summed, raised by a gain and written straight to the channel's output: they
-// never go through memory. The eight sections run side by side, four to a vector, each with
-// exactly the arithmetic of a section filtered on its own (the same products and sums in the same
-// order, so the same results); the sum and the mix are those of a loop over the bands' buffers.
+// never go through memory. The eight sections run side by side in one vector, in pieces of four
+// samples, the sections fed by another one piece behind it, so that no lane waits for another
+// within a sample. Each has exactly the arithmetic of a section filtered on its own (the same
+// products and sums in the same order, so the same results); the sum and the mix are those of a
+// loop over the bands' buffers.
 class BandSplitSections
 {
 public:

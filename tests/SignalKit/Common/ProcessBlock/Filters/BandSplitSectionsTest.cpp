@@ -72,7 +72,8 @@ class BandSplitSectionsTest : public ::testing::TestWithParam<SplitCase>
 };
 
 // Bit for bit what the sections give one by one, outputs and histories alike, over two blocks
-// (the second starts from the histories the first left) of lengths around its pieces of four.
+// (the second starts from the histories the first left) of lengths around its pieces of four:
+// a lone piece, two (the first and the last, run apart), many, and samples after the last.
 TEST_P(BandSplitSectionsTest, GivesWhatEachSectionGivesOnItsOwn)
 {
     const SplitCase& test = GetParam();
@@ -138,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(BandSplit, BandSplitSectionsTest,
                                            SplitCase{"ThreeSamples", 3, true, true, false},
                                            SplitCase{"OnePiece", 4, false, true, true},
                                            SplitCase{"OnePieceAndOne", 5, true, false, true},
+                                           SplitCase{"OnePieceAndThree", 7, false, true, false},
+                                           SplitCase{"TwoPieces", 8, true, true, true},
                                            SplitCase{"SixtyFour", 64, true, false, false},
                                            SplitCase{"SixtyFourMixed", 64, false, true, true},
                                            SplitCase{"SixtySevenInPlaceMixed", 67, true, true, true},
