@@ -77,8 +77,8 @@ void TimeSlowDown::processFilter(float* const* buffers, unsigned long channels, 
             continue;
         }
         catchUp(channel);
-        heard[count++] = splitOf(channel, buffers[channel], dryInput(channel), buffers[channel],
-                                 switching ? bands.share.data : nullptr);
+        describe(heard[count++], channel, buffers[channel], dryInput(channel), buffers[channel],
+                 switching ? bands.share.data : nullptr);
         if (count == channelsPerPass)
         {
             splitBands(heard, count, frames);
@@ -89,26 +89,34 @@ void TimeSlowDown::processFilter(float* const* buffers, unsigned long channels, 
         splitBands(heard, count, frames);
 }
 
-BandSplitSections::Channel TimeSlowDown::splitOf(unsigned long channel, const float* slowed, const float* dry,
-                                                 float* out, const float* share) const
+void TimeSlowDown::describe(BandSplitSections::Channel& split, unsigned long channel, const float* slowed,
+                            const float* dry, float* out, const float* share) const
 {
-    BandSplitSections::Channel split{slowed, dry, out, share, {}};
+    // Field by field where it is used: a description copied whole right after its fields were
+    // written would wait for those stores to reach the cache, at every block.
+    split.slowed = slowed;
+    split.dry = dry;
+    split.out = out;
+    split.share = share;
     std::copy(std::begin(channelBands[channel]->states), std::end(channelBands[channel]->states), split.states);
-    return split;
 }
 
-void TimeSlowDown::splitBands(BandSplitSections::Channel* channels, unsigned long count, unsigned long frames)
+void TimeSlowDown::splitBands(BandSplitSections::Channel (&channels)[channelsPerPass], unsigned long count,
+                              unsigned long frames)
 {
     designSections();
-    BandSplitSections::Channel pair[channelsPerPass] = {channels[0], channels[count > 1 ? 1 : 0]};
     if (count == 1)
     {
-        pair[1].out = unheard.data;
-        pair[1].share = nullptr;
+        // Beside a lone channel the spare sections filter its signals into what nobody hears.
+        BandSplitSections::Channel& spare = channels[1];
+        spare.slowed = channels[0].slowed;
+        spare.dry = channels[0].dry;
+        spare.out = unheard.data;
+        spare.share = nullptr;
         for (int section = 0; section < BandSplitSections::sectionCount; ++section)
-            pair[1].states[section] = &spareStates[section];
+            spare.states[section] = &spareStates[section];
     }
-    BandSplitSections::run(pair, sectionCoefficients, bandGainFactor, frames);
+    BandSplitSections::run(channels, sectionCoefficients, bandGainFactor, frames);
 }
 
 void TimeSlowDown::designSections()
@@ -140,9 +148,9 @@ void TimeSlowDown::catchUp(unsigned long channel)
     if (missed > backlog.kept(channel))
         clearSections(channel);
     // Only the sections' histories count: the output is heard by nobody.
-    BandSplitSections::Channel kept =
-        splitOf(channel, backlog.first(channel), backlog.second(channel), unheard.data, nullptr);
-    splitBands(&kept, 1, backlog.kept(channel));
+    BandSplitSections::Channel kept[channelsPerPass];
+    describe(kept[0], channel, backlog.first(channel), backlog.second(channel), unheard.data, nullptr);
+    splitBands(kept, 1, backlog.kept(channel));
     backlog.clear(channel);
 }
 

@@ -69,10 +69,11 @@ private:
         return {&slowedHighPass, &slowedLowPass, &inputLowPass, &inputHighPass};
     }
     // A channel's sections with the signals they filter and where their sum goes.
-    BandSplitSections::Channel splitOf(unsigned long channel, const float* slowed, const float* dry, float* out,
-                                       const float* share) const;
+    void describe(BandSplitSections::Channel& split, unsigned long channel, const float* slowed, const float* dry,
+                  float* out, const float* share) const;
     // The band split of one or two channels (one runs beside the spare sections).
-    void splitBands(BandSplitSections::Channel* channels, unsigned long count, unsigned long frames);
+    void splitBands(BandSplitSections::Channel (&channels)[channelsPerPass], unsigned long count,
+                    unsigned long frames);
     // The sections' coefficients at the block's crossovers, designed again only when one moved
     // (each design depends on its frequency alone).
     void designSections();
