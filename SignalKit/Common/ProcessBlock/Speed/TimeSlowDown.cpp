@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/ProcessBlock/Speed/TimeSlowDown.h"
 
-
 #include <algorithm>
 #include <cstring>
 
