@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalKit/Common/Math/Accelerate/SignalProcessing.h"
 
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

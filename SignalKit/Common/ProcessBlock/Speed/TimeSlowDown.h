@@ -45,7 +45,6 @@ public:
     static constexpr float crossoverQ = -1.8f;
     // Every band is raised by this much, in dB.
     static constexpr float bandGain = 1.0f;
-    const float bandGainFactor = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)
     SwitchFade filterFade{false}; // the filtered sound's share, per channel
 
 private:
@@ -88,6 +87,8 @@ private:
     AccelerateBiquadState spareStates[BandSplitSections::sectionCount];
     Buffer<float> unheard{maxFrames};
 
+    // The bands' gain as a factor, worked out once.
+    const float bandGainFactor = static_cast<float>(std::exp(double(bandGain) * 0.11512925464970002)); // 10^(dB/20)
     float sectionCoefficients[BandSplitSections::sectionCount][5] = {};
     // The crossovers (low, high) the coefficients were designed for, compared as bits.
     float designedFrequencies[2] = {};
